@@ -1,0 +1,54 @@
+// The handheld's system services: the clock and the device's identity.
+// Every read of time in the system goes through Clock, so tests and whole-program runs
+// can set it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plx {
+
+// Local date and time as the handheld's SYSTEMTIME.
+struct SystemTime {
+  std::uint16_t year = 0;
+  std::uint16_t month = 0;      // 1..12
+  std::uint16_t dayOfWeek = 0;  // 0 Sunday .. 6 Saturday
+  std::uint16_t day = 0;        // 1..31
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+  std::uint16_t milliseconds = 0;
+};
+
+// 100-nanosecond intervals since 1601-01-01, as the handheld's FILETIME.
+using FileTime = std::uint64_t;
+
+// Conversions between the two, in local time as the handheld keeps them.
+FileTime SystemTimeToFileTime(const SystemTime& time);
+SystemTime FileTimeToSystemTime(FileTime time);
+// Host time (seconds and nanoseconds since 1970, UTC) to a FileTime in local time.
+FileTime UnixTimeToLocalFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The local date and time. Any thread.
+  virtual SystemTime LocalTime() const = 0;
+  // Milliseconds since the device started; wraps as a 32-bit count. Any thread.
+  virtual std::uint32_t TickCount() const = 0;
+
+  FileTime LocalFileTime() const { return SystemTimeToFileTime(LocalTime()); }
+  // Milliseconds since local midnight, as the debouncing code compares them.
+  std::uint32_t TimeOfDayMs() const;
+};
+
+// The device's identity and screen, from device.ini.
+struct DeviceInfo {
+  std::u16string oemInfo;  // the OEM information text, such as "Pocket PC 2003 device"
+  int screenWidth = 240;
+  int screenHeight = 320;
+  int platformMajorVersion = 5;  // the handheld OS version the device reports
+  int platformMinorVersion = 2;
+};
+
+}  // namespace plx

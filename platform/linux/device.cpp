@@ -1,0 +1,95 @@
+#include "platform/device.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "console_message_boxes.h"
+#include "platform/clock_settings.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace plx {
+
+DevicePaths DevicePaths::For(const std::string& root) {
+  return DevicePaths{root, root + "/device.ini", root + "/fs", root + "/objectstore.db",
+                     root + "/run"};
+}
+
+std::string DefaultDeviceDir() {
+  if (const char* dir = std::getenv("PLX_DEVICE"); dir && *dir) return dir;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return std::string(data) + "/parlivox/device";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : ".") + "/.local/share/parlivox/device";
+}
+
+std::string TakeDeviceArgument(int& argc, char** argv) {
+  std::string dir;
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--device" && i + 1 < argc) {
+      dir = argv[++i];
+    } else if (arg.rfind("--device=", 0) == 0) {
+      dir = arg.substr(9);
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+  argv[argc] = nullptr;
+  return dir.empty() ? DefaultDeviceDir() : dir;
+}
+
+struct Device::Services {
+  DevicePaths paths;
+  IniFile config;
+  DeviceInfo info;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<ConsoleMessageBoxes> messageBoxes;
+  Platform platform;
+};
+
+Device::Device() = default;
+Device::~Device() = default;
+
+std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error) {
+  std::unique_ptr<Device> device(new Device());
+  auto s = std::make_unique<Services>();
+  s->paths = DevicePaths::For(dir);
+  if (!s->config.Load(s->paths.ini)) {
+    if (error) *error = "no device at " + dir + " (run 'plxdevice init --device " + dir + "')";
+    return nullptr;
+  }
+  mkdir(s->paths.run.c_str(), 0700);
+
+  s->info.oemInfo = W(s->config.GetOr("device", "oem", "Pocket PC"));
+  s->info.screenWidth = s->config.GetInt("device", "screen_width", 240);
+  s->info.screenHeight = s->config.GetInt("device", "screen_height", 320);
+  s->info.platformMajorVersion = s->config.GetInt("device", "platform_major", 5);
+  s->info.platformMinorVersion = s->config.GetInt("device", "platform_minor", 2);
+
+  std::optional<SystemTime> start;
+  if (auto text = s->config.Get("clock", "start"); text && !text->empty()) {
+    start = ParseSystemTime(*text);
+    if (!start) {
+      if (error) *error = "device.ini: [clock] start is not YYYY-MM-DD HH:MM:SS: " + *text;
+      return nullptr;
+    }
+  }
+  s->clock = MakeHostClock(start);
+  s->messageBoxes = std::make_unique<ConsoleMessageBoxes>(u"");
+
+  s->platform.info = &s->info;
+  s->platform.clock = s->clock.get();
+  s->platform.messageBoxes = s->messageBoxes.get();
+  device->services_ = std::move(s);
+  return device;
+}
+
+Platform& Device::platform() { return services_->platform; }
+const DevicePaths& Device::paths() const { return services_->paths; }
+const IniFile& Device::config() const { return services_->config; }
+
+}  // namespace plx
