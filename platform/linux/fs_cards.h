@@ -87,7 +87,7 @@ class CardNotifier {
   std::mutex listenersMutex_;
   std::map<int, FileSystem::CardListener> listeners_;
   int nextId_ = 1;
-  std::mutex dispatchMutex_;  // held while listeners run
+  std::mutex dispatchMutex_;   // held while listeners run
   std::vector<Mounted> last_;  // the watcher thread's alone once it runs
   std::thread thread_;
   std::atomic<std::thread::id> watcherId_{};

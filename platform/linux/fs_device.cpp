@@ -128,8 +128,7 @@ class DeviceFileSystem : public FileSystem {
     for (Found& f : found) result.push_back(std::move(f.data));
     for (const fs::Resolver::Mount& mount : mounts) {
       FindData data;
-      if (!fs::MatchesPattern(mount.name, wanted) || !fs::ReadFindData(mount.real, &data))
-        continue;
+      if (!fs::MatchesPattern(mount.name, wanted) || !fs::ReadFindData(mount.real, &data)) continue;
       data.attributes |= kAttributeTemporary;
       data.name = mount.name;
       result.push_back(std::move(data));
@@ -223,9 +222,7 @@ class DeviceFileSystem : public FileSystem {
     return roots;
   }
 
-  int AddCardListener(CardListener listener) override {
-    return notifier_.Add(std::move(listener));
-  }
+  int AddCardListener(CardListener listener) override { return notifier_.Add(std::move(listener)); }
   void RemoveCardListener(int id) override { notifier_.Remove(id); }
 
  private:

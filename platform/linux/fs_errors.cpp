@@ -61,8 +61,9 @@ ErrorCode FromErrno(int err, ErrorCode missing, IoKind io) {
     case EIO:
       return io == IoKind::kRead ? kErrorReadFault : kErrorWriteFault;
     default:
-      return io == IoKind::kRead ? kErrorReadFault
-                                 : io == IoKind::kWrite ? kErrorWriteFault : kErrorAccessDenied;
+      return io == IoKind::kRead    ? kErrorReadFault
+             : io == IoKind::kWrite ? kErrorWriteFault
+                                    : kErrorAccessDenied;
   }
 }
 

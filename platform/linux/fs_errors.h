@@ -16,8 +16,7 @@ enum class IoKind { kOther, kRead, kWrite };
 
 // The handheld's code for a host errno. missing is what ENOENT means where the call was
 // made (a missing file, or a missing folder on the way); io picks the fault for EIO.
-ErrorCode FromErrno(int err, ErrorCode missing = kErrorFileNotFound,
-                    IoKind io = IoKind::kOther);
+ErrorCode FromErrno(int err, ErrorCode missing = kErrorFileNotFound, IoKind io = IoKind::kOther);
 
 // Fail(FromErrno(errno, ...)).
 bool FailErrno(ErrorCode missing = kErrorFileNotFound, IoKind io = IoKind::kOther);

@@ -23,8 +23,8 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
     ::close(in);
     return false;
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   st.st_mode & 07777);
+  int out =
+      ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
   if (out < 0) {
     FailErrno(kErrorPathNotFound, IoKind::kWrite);
     ::close(in);
@@ -66,8 +66,7 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool MoveNoReplace(const std::string& from, const std::string& to, bool isFolder) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
     // A host file system without RENAME_NOREPLACE (EINVAL also means a folder moved into

@@ -51,8 +51,7 @@ std::string Resolver::RealEntry(const std::string& volume, const std::string& en
   return !real.empty() && IsInside(real, volume) ? real : "";
 }
 
-bool Resolver::Lookup(const std::string& dir, const std::u16string& component,
-                      std::string* name) {
+bool Resolver::Lookup(const std::string& dir, const std::u16string& component, std::string* name) {
   name->clear();
   std::string exact = N(component);
   struct stat st {};
@@ -126,14 +125,16 @@ bool Resolver::Resolve(const std::vector<std::u16string>& components, Resolved* 
     }
     std::string entry = dir + "/" + name;
     struct stat st {};
-    if (::lstat(entry.c_str(), &st) != 0) return FailErrno(last ? kErrorFileNotFound : kErrorPathNotFound);
+    if (::lstat(entry.c_str(), &st) != 0)
+      return FailErrno(last ? kErrorFileNotFound : kErrorPathNotFound);
     std::string real = entry;
     if (S_ISLNK(st.st_mode)) {
       real = RealPath(entry);
       // A link that leads out of the volume, or to nothing that could be checked.
       if (real.empty() || !IsInside(real, volume)) return Fail(kErrorAccessDenied);
     }
-    if (::stat(real.c_str(), &st) != 0) return FailErrno(last ? kErrorFileNotFound : kErrorPathNotFound);
+    if (::stat(real.c_str(), &st) != 0)
+      return FailErrno(last ? kErrorFileNotFound : kErrorPathNotFound);
     if (!last) {
       if (!S_ISDIR(st.st_mode)) return Fail(kErrorPathNotFound);
       dir = real;

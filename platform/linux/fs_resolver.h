@@ -21,13 +21,14 @@ struct Resolved {
   std::string entry;   // parent/name: the entry itself (a link stays a link)
   std::string real;    // where its content is: links followed (inside the volume)
   bool exists = false;
-  struct stat st {};   // of real, when it exists
+  struct stat st {};        // of real, when it exists
   std::u16string cardName;  // kCardRoot: the card's name as device.ini has it
 };
 
 class Resolver {
  public:
-  Resolver(std::string fsFolder, CardTable* cards) : fsFolder_(std::move(fsFolder)), cards_(cards) {}
+  Resolver(std::string fsFolder, CardTable* cards)
+      : fsFolder_(std::move(fsFolder)), cards_(cards) {}
 
   // Resolves split components (SplitPath). Every folder on the way must exist (else
   // kErrorPathNotFound); the last component may be missing (exists false). Links are

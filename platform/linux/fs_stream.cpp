@@ -55,7 +55,7 @@ std::size_t PosixFileStream::Write(const void* buffer, std::size_t length) {
 
 bool PosixFileStream::Seek(std::int64_t offset, SeekOrigin origin) {
   if (fd_ < 0) return Fail(kErrorInvalidHandle);
-  int whence = origin == SeekOrigin::kStart ? SEEK_SET
+  int whence = origin == SeekOrigin::kStart     ? SEEK_SET
                : origin == SeekOrigin::kCurrent ? SEEK_CUR
                                                 : SEEK_END;
   if (::lseek(fd_, static_cast<off_t>(offset), whence) < 0) return FailErrno();

@@ -65,12 +65,14 @@ class FaultyStream : public FileStream {
     std::size_t allowed = length;
     {
       std::lock_guard lock(state_->mutex);
-      if (state_->freeBytes) allowed = static_cast<std::size_t>(std::min<std::uint64_t>(length, *state_->freeBytes));
+      if (state_->freeBytes)
+        allowed = static_cast<std::size_t>(std::min<std::uint64_t>(length, *state_->freeBytes));
     }
     std::size_t written = allowed ? target_->Write(buffer, allowed) : 0;
     {
       std::lock_guard lock(state_->mutex);
-      if (state_->freeBytes) *state_->freeBytes -= std::min<std::uint64_t>(written, *state_->freeBytes);
+      if (state_->freeBytes)
+        *state_->freeBytes -= std::min<std::uint64_t>(written, *state_->freeBytes);
     }
     if (written == allowed && allowed < length) return Fail(kErrorDiskFull), written;
     return written;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   std::string verb = argv[1];
   plx::DevicePaths paths = plx::DevicePaths::For(argv[2]);
   std::string error;
-  bool ok = verb == "insert" ? plx::InsertCard(paths, argv[3], &error)
+  bool ok = verb == "insert"   ? plx::InsertCard(paths, argv[3], &error)
             : verb == "remove" ? plx::RemoveCard(paths, argv[3], &error)
                                : (error = "unknown verb " + verb, false);
   if (!ok) std::fprintf(stderr, "fs_card_helper: %s\n", error.c_str());

@@ -134,12 +134,14 @@ TEST_F(FsCards, CardFolderThatDisappearsFailsCleanly) {
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->Write("before", 6), 6u);
 
-  stdfs::rename(device_.At("cards/sd"), device_.At("pulled"));
+  // Inside cards/, where only the watcher's look at the card folders can notice.
+  stdfs::rename(device_.At("cards/sd"), device_.At("cards/pulled"));
   ASSERT_TRUE(log.WaitFor(false, u"\\SD Card"));
   EXPECT_EQ(fs_->CardRoots(), Roots{u"\\USB Card"});
   EXPECT_FALSE(fs_->GetAttributes(u"\\SD Card", nullptr));
   EXPECT_EQ(fs_->LastError(), kErrorFileNotFound);
-  const char16_t* paths[] = {u"\\SD Card\\Parlivox Pers", u"\\SD Card\\Parlivox Pers\\Record\\a.wav",
+  const char16_t* paths[] = {u"\\SD Card\\Parlivox Pers",
+                             u"\\SD Card\\Parlivox Pers\\Record\\a.wav",
                              u"\\SD Card\\Parlivox Pers\\Record\\new.wav"};
   for (const char16_t* path : paths) {
     SCOPED_TRACE(N(path));
@@ -160,7 +162,7 @@ TEST_F(FsCards, CardFolderThatDisappearsFailsCleanly) {
   stream->Write("after", 5);
   stream->Close();
 
-  stdfs::rename(device_.At("pulled"), device_.At("cards/sd"));
+  stdfs::rename(device_.At("cards/pulled"), device_.At("cards/sd"));
   ASSERT_TRUE(log.WaitFor(true, u"\\SD Card"));
   EXPECT_EQ(ReadAll(*fs_, u"\\SD Card\\Parlivox Pers\\Record\\b.wav"), "beforeafter");
 }

@@ -21,7 +21,7 @@ TEST(FsLookup, FindsStoredNamesIgnoringCase) {
       {"\\parlivox pers\\RECORD\\A.WAV", "recording", "a.wav"},
       {"\\PARLIVOX PERS\\record\\a.WAV", "recording", "a.wav"},
       {"\\Parlivox Pers\\\\Record\\a.wav", "recording", "a.wav"},  // empty component
-      {"\\RÉUNION\\été.WAV", "summer", "Été.wav"},                  // beyond ASCII
+      {"\\RÉUNION\\été.WAV", "summer", "Été.wav"},                 // beyond ASCII
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -80,7 +80,8 @@ TEST(FsLookup, RefusesPathsThatLeadOutside) {
   DeviceFolder::MakeFile(outside / "secret.txt", "secret");
   DeviceFolder device(
       "[card SD Card]\nfolder = cards/sd\n"
-      "[card Open Card]\nfolder = " + outside.path() + "\n");
+      "[card Open Card]\nfolder = " +
+      outside.path() + "\n");
   DeviceFolder::MakeFile(device.Fs("Parlivox Pers/Record/a.wav"), "inside");
   DeviceFolder::MakeFile(device.At("cards/sd/b.wav"), "card");
   stdfs::create_directory_symlink("/etc", device.Fs("etc link"));
@@ -118,8 +119,8 @@ TEST(FsLookup, RefusesPathsThatLeadOutside) {
   for (const Case& c : refused) {
     SCOPED_TRACE(c.path);
     std::u16string path = W(c.path);
-    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreateAlways,
-                          OpenMode::kOpenAlways}) {
+    for (OpenMode mode :
+         {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreateAlways, OpenMode::kOpenAlways}) {
       EXPECT_FALSE(fs->Open(path, mode));
       EXPECT_EQ(fs->LastError(), c.error);
     }
@@ -152,7 +153,8 @@ TEST(FsLookup, RefusesNamesTheHandheldForbids) {
   DeviceFolder::MakeFile(device.Fs("a.wav"));
   auto fs = device.Open();
   std::vector<std::u16string> names;
-  for (char16_t c : std::u16string(u"/:*?\"<>|\x01\x1f")) names.push_back(u"bad" + std::u16string(1, c) + u"name");
+  for (char16_t c : std::u16string(u"/:*?\"<>|\x01\x1f"))
+    names.push_back(u"bad" + std::u16string(1, c) + u"name");
   names.push_back(std::u16string(256, u'x'));
   for (const std::u16string& name : names) {
     SCOPED_TRACE(N(name));

@@ -31,7 +31,7 @@ TEST(FsFind, ListsInNameOrderIgnoringCase) {
       {"\\Dir\\a*", {"A.WAV", "a.wav.bak", "apple.Wav"}},
       {"\\Dir\\*.w?v*", {"A.WAV", "a.wav.bak", "apple.Wav", "b.wav"}},
       {"\\Dir\\noext.*", {"noext"}},
-      {"\\Dir\\zeta", {"Zeta"}},   // no wildcard: that one entry, as stored
+      {"\\Dir\\zeta", {"Zeta"}},  // no wildcard: that one entry, as stored
       {"\\Dir\\B.WAV", {"b.wav"}},
   };
   for (const Case& c : cases) {
@@ -43,10 +43,8 @@ TEST(FsFind, ListsInNameOrderIgnoringCase) {
     const char* pattern;
     ErrorCode error;
   } failures[] = {
-      {"\\Dir\\*.xyz", kErrorFileNotFound},
-      {"\\Dir\\missing.wav", kErrorFileNotFound},
-      {"\\Nope\\*", kErrorPathNotFound},
-      {"\\Dir\\b.wav\\*", kErrorPathNotFound},
+      {"\\Dir\\*.xyz", kErrorFileNotFound}, {"\\Dir\\missing.wav", kErrorFileNotFound},
+      {"\\Nope\\*", kErrorPathNotFound},    {"\\Dir\\b.wav\\*", kErrorPathNotFound},
       {"\\D*\\*.wav", kErrorInvalidName},  // wildcards only in the last component
       {"\\", kErrorFileNotFound},
   };
@@ -73,8 +71,8 @@ TEST(FsFind, RootListsFsEntriesThenPresentCards) {
   auto fs = device.Open();
 
   // The fs/ folder "SD CARD" is hidden by the card of that name.
-  EXPECT_EQ(Names(fs->Find(u"\\*")),
-            (Strings{"Fake Card", "My Documents", "Parlivox Pers", "zz", "Storage Card", "SD Card"}));
+  EXPECT_EQ(Names(fs->Find(u"\\*")), (Strings{"Fake Card", "My Documents", "Parlivox Pers", "zz",
+                                              "Storage Card", "SD Card"}));
   std::vector<FindData> cards = fs->Find(u"\\*Card");
   ASSERT_EQ(Names(cards), (Strings{"Fake Card", "Storage Card", "SD Card"}));
   EXPECT_EQ(cards[0].attributes, kAttributeDirectory);
@@ -97,7 +95,8 @@ TEST(FsAttributes, ShowKindSizeReadOnlyAndTimes) {
   stdfs::create_directories(device.Fs("Folder"));
   // 2009-03-14 09:26:53 UTC as the host's modification time.
   constexpr std::int64_t kUnixTime = 1237022813;
-  auto at = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(kUnixTime)));
+  auto at =
+      std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(kUnixTime)));
   stdfs::last_write_time(device.Fs("a.wav"), at);
   auto fs = device.Open();
 
@@ -150,12 +149,9 @@ TEST(FsFolders, CreateAndRemoveWithTheirRefusals) {
     const char* path;
     ErrorCode error;
   } creates[] = {
-      {"\\PARLIVOX PERS", kErrorAlreadyExists},
-      {"\\file.WAV", kErrorAlreadyExists},
-      {"\\sd card", kErrorAlreadyExists},
-      {"\\", kErrorAlreadyExists},
-      {"\\Missing\\Child", kErrorPathNotFound},
-      {"\\file.wav\\Child", kErrorPathNotFound},
+      {"\\PARLIVOX PERS", kErrorAlreadyExists}, {"\\file.WAV", kErrorAlreadyExists},
+      {"\\sd card", kErrorAlreadyExists},       {"\\", kErrorAlreadyExists},
+      {"\\Missing\\Child", kErrorPathNotFound}, {"\\file.wav\\Child", kErrorPathNotFound},
   };
   for (const Create& c : creates) {
     SCOPED_TRACE(c.path);
@@ -167,12 +163,9 @@ TEST(FsFolders, CreateAndRemoveWithTheirRefusals) {
     const char* path;
     ErrorCode error;
   } removes[] = {
-      {"\\Full", kErrorDirNotEmpty},
-      {"\\nested", kErrorDirNotEmpty},
-      {"\\file.wav", kErrorPathNotFound},
-      {"\\Missing", kErrorFileNotFound},
-      {"\\SD Card", kErrorAccessDenied},
-      {"\\", kErrorAccessDenied},
+      {"\\Full", kErrorDirNotEmpty},      {"\\nested", kErrorDirNotEmpty},
+      {"\\file.wav", kErrorPathNotFound}, {"\\Missing", kErrorFileNotFound},
+      {"\\SD Card", kErrorAccessDenied},  {"\\", kErrorAccessDenied},
   };
   for (const Remove& r : removes) {
     SCOPED_TRACE(r.path);

@@ -85,11 +85,11 @@ class FileStream {
 };
 
 enum class OpenMode {
-  kRead,            // existing file, read only
-  kReadWrite,       // existing file, read and write
-  kCreateAlways,    // create or truncate, read and write
-  kCreateNew,       // create, fail with kErrorFileExists when it exists
-  kOpenAlways,      // open or create, read and write
+  kRead,          // existing file, read only
+  kReadWrite,     // existing file, read and write
+  kCreateAlways,  // create or truncate, read and write
+  kCreateNew,     // create, fail with kErrorFileExists when it exists
+  kOpenAlways,    // open or create, read and write
 };
 
 // A card inserted or removed; root is the card's folder, as "\SD Card".
