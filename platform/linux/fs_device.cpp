@@ -255,6 +255,7 @@ class DeviceFileSystem : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> MakeDeviceFileSystem(const DevicePaths& paths, const IniFile& config) {
+  ::mkdir(paths.fs.c_str(), 0755);
   return std::make_unique<DeviceFileSystem>(paths, config);
 }
 

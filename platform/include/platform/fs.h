@@ -27,12 +27,12 @@
 // not match against.
 //
 // Attributes: kAttributeDirectory for folders, kAttributeReadOnly when the host entry
-// grants no write permission to the calling user (by its mode bits, even to root) or sits
-// on a read-only mount, kAttributeTemporary on card roots, kAttributeNormal for a file
-// with none of these. As on the handheld, a read-only file is neither opened for writing
-// nor deleted (kErrorAccessDenied). Times are local FileTimes: the last-write time is the
-// host's modification time; the creation time is the host's birth time (statx) where its
-// file system records one, else the modification time.
+// grants the calling user no write permission (for root, whom the host lets write
+// anything: when it has no write bit at all) or sits on a read-only mount, kAttributeTemporary on
+// card roots, kAttributeNormal for a file with none of these. As on the handheld, a read-only file
+// is neither opened for writing nor deleted (kErrorAccessDenied). Times are local FileTimes: the
+// last-write time is the host's modification time; the creation time is the host's birth time
+// (statx) where its file system records one, else the modification time.
 //
 // Every call returns false, null or an empty result on failure and leaves the reason in
 // LastError() for the calling thread (the handheld's codes of errors.h); a call that
@@ -71,7 +71,9 @@ enum class SeekOrigin { kStart, kCurrent, kEnd };
 class FileStream {
  public:
   virtual ~FileStream() = default;
-  // Bytes moved; fewer than asked at the end of the file or on an error (LastError()).
+  // Bytes moved; fewer than asked at the end of the file (LastError() kErrorHandleEof) or
+  // on an error (kErrorDiskFull for a full volume, kErrorReadFault, kErrorWriteFault,
+  // kErrorNotReady when the storage went away).
   virtual std::size_t Read(void* buffer, std::size_t length) = 0;
   virtual std::size_t Write(const void* buffer, std::size_t length) = 0;
   virtual bool Seek(std::int64_t offset, SeekOrigin origin) = 0;
@@ -81,6 +83,8 @@ class FileStream {
   virtual bool Sync() = 0;
   // Drops the host's cached pages of this file, so the next reads come from the storage.
   virtual bool DropCache() = 0;
+  // False when data written earlier was lost. Every call after Close fails with
+  // kErrorInvalidHandle.
   virtual bool Close() = 0;
 };
 

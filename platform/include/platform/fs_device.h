@@ -29,8 +29,8 @@
 
 namespace plx {
 
-// The file system of a device: "\" is paths.fs, cards as config names them (and as
-// device.ini names them later on).
+// The file system of a device: "\" is paths.fs (made when it is missing), cards as
+// config names them (and as device.ini names them later on).
 std::unique_ptr<FileSystem> MakeDeviceFileSystem(const DevicePaths& paths, const IniFile& config);
 
 struct CardInfo {
