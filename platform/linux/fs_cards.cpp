@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "fs_names.h"
 #include "platform/text.h"
@@ -61,10 +62,16 @@ std::vector<Card> CardsFromConfig(const IniFile& config, const DevicePaths& path
     bool duplicate = std::any_of(cards.begin(), cards.end(),
                                  [&](const Card& c) { return EqualNoCase(c.name, name); });
     if (duplicate) continue;
-    if (folder.front() != '/') folder = paths.root + "/" + folder;
+    if (folder.front() != '/') folder = AbsolutePath(paths.root + "/" + folder);
     cards.push_back(Card{section, name, folder, config.GetBool(section, "inserted", true)});
   }
   return cards;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
 }
 
 bool IsPresent(const Card& card) { return card.inserted && IsFolder(card.hostFolder); }
@@ -108,9 +115,10 @@ CardNotifier::CardNotifier(DevicePaths paths, CardTable* table)
 
 CardNotifier::~CardNotifier() {
   if (thread_.joinable()) {
+    stop_ = true;
     std::uint64_t one = 1;
-    if (::write(wakeFd_, &one, sizeof one) < 0) {
-      // The eventfd cannot be full with one write; nothing else to do.
+    if (wakeFd_ >= 0 && ::write(wakeFd_, &one, sizeof one) < 0) {
+      // Without the wake-up the thread still sees stop_ at its next look.
     }
     thread_.join();
   }
@@ -160,10 +168,10 @@ void CardNotifier::Run() {
   }
   // A change between Add and the start of this thread is found by the first Check.
   Check();
-  for (;;) {
+  while (!stop_) {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {inotifyFd, POLLIN, 0}};
     int n = ::poll(fds, inotifyFd >= 0 ? 2 : 1, kPollMs);
-    if (n > 0 && (fds[0].revents & POLLIN)) break;
+    if (stop_ || (n > 0 && (fds[0].revents & POLLIN))) break;
     if (n > 0 && (fds[1].revents & POLLIN)) {
       alignas(inotify_event) char buffer[4096];
       while (::read(inotifyFd, buffer, sizeof buffer) > 0) {

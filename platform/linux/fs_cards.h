@@ -28,6 +28,9 @@ struct Card {
 // The usable card sections of config, in file order (see fs_device.h for the rules).
 std::vector<Card> CardsFromConfig(const IniFile& config, const DevicePaths& paths);
 
+// path made absolute against the working folder (unchanged when that fails).
+std::string AbsolutePath(const std::string& path);
+
 // True when the card is inserted and its host folder is a folder now.
 bool IsPresent(const Card& card);
 
@@ -92,7 +95,8 @@ class CardNotifier {
   std::thread thread_;
   std::atomic<std::thread::id> watcherId_{};
   std::atomic<bool> started_{false};
-  int wakeFd_ = -1;  // eventfd that stops the thread
+  std::atomic<bool> stop_{false};
+  int wakeFd_ = -1;  // eventfd that wakes the thread to stop
 };
 
 // Sets inserted = yes|no of the named card in device.ini, under the device's card lock.

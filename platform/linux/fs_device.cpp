@@ -35,7 +35,9 @@ bool Succeed() {
 class DeviceFileSystem : public FileSystem {
  public:
   DeviceFileSystem(const DevicePaths& paths, const IniFile& config)
-      : cards_(paths, config), resolver_(paths.fs, &cards_), notifier_(paths, &cards_) {}
+      : cards_(paths, config),
+        resolver_(fs::AbsolutePath(paths.fs), &cards_),
+        notifier_(paths, &cards_) {}
 
   ErrorCode LastError() const override { return fs::GetLastError(); }
 
@@ -54,7 +56,8 @@ class DeviceFileSystem : public FileSystem {
         return FailErrno(kErrorPathNotFound, fs::IoKind::kWrite), nullptr;
       }
     } else {
-      if (S_ISDIR(r.st.st_mode) || !S_ISREG(r.st.st_mode)) return Fail(kErrorAccessDenied), nullptr;
+      // Folders, and devices or pipes that a host folder may hold.
+      if (!S_ISREG(r.st.st_mode)) return Fail(kErrorAccessDenied), nullptr;
       if (mode == OpenMode::kCreateNew) return Fail(kErrorFileExists), nullptr;
       if (mode != OpenMode::kRead && fs::IsReadOnly(r.real, r.st.st_mode))
         return Fail(kErrorAccessDenied), nullptr;

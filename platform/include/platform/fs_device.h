@@ -3,8 +3,10 @@
 // A card is a section of device.ini:
 //
 //   [card SD Card]
-//   folder = cards/sd        ; host folder; a relative path is relative to the device folder
-//   inserted = yes           ; yes or no; a card without the key is inserted
+//   ; the host folder: any folder; a relative path is relative to the device folder
+//   folder = cards/sd
+//   ; yes or no; a card without the key is inserted
+//   inserted = yes
 //
 // An inserted card whose host folder exists is present: the root folder "\SD Card" of the
 // handheld. A section whose name the handheld cannot hold, or without a folder, is left out;
