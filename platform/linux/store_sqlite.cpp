@@ -224,9 +224,9 @@ void SqliteObjectStore::DropSubscription(std::int64_t row) {
 void SqliteObjectStore::Deliver(const Change& change) {
   std::vector<std::int64_t> stale;
   for (const auto& sub : change.subscribers) {
-    bool reached = IsProcessRunning(sub.process) &&
-                   (!sink_ || sink_->Post(sub.window, change.message, change.wParam,
-                                          change.lParam));
+    bool reached =
+        IsProcessRunning(sub.process) &&
+        (!sink_ || sink_->Post(sub.window, change.message, change.wParam, change.lParam));
     if (!reached) stale.push_back(sub.row);
   }
   if (stale.empty()) return;
@@ -459,7 +459,8 @@ ErrorCode SqliteObjectStore::DeleteDatabase(const std::u16string& name) {
     }
     change.subscribers = SubscribersOf(database, nullptr);
     for (const char* sql :
-         {"DELETE FROM store_properties WHERE record IN (SELECT id FROM store_records WHERE db = ?1)",
+         {"DELETE FROM store_properties WHERE record IN (SELECT id FROM store_records WHERE db = "
+          "?1)",
           "DELETE FROM store_records WHERE db = ?1", "DELETE FROM store_subscribers WHERE db = ?1",
           "DELETE FROM store_databases WHERE id = ?1"}) {
       Statement s(db_, sql);

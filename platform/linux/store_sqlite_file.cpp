@@ -29,8 +29,7 @@ enum class Outcome { kOpen, kDamaged, kFailed };
 
 Outcome TryOpen(const std::string& path, const char* schema, sqlite3** out, std::string* why) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, const std::string& what) {
     if (why) *why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     if (db) sqlite3_close(db);

@@ -134,9 +134,17 @@ TEST(PreferencesRecord, NumbersAreReadFromTheFrontOfTheirText) {
     int number;
     int volume;  // as playVolume, on the 0 to 100 scale
   } cases[] = {
-      {u"6 sec", 6, 30}, {u"19", 19, 95},  {u"00", 0, 0},     {u"Last", 0, 100},
-      {u"20", 20, 100},  {u"", 0, 0},      {u"  3x", 3, 15},  {u"sec 6", 0, 0},
-      {u"-2", -2, 0},    {u"99", 99, 100}, {u"99999999999", 2147483647, 100},
+      {u"6 sec", 6, 30},
+      {u"19", 19, 95},
+      {u"00", 0, 0},
+      {u"Last", 0, 100},
+      {u"20", 20, 100},
+      {u"", 0, 0},
+      {u"  3x", 3, 15},
+      {u"sec 6", 0, 0},
+      {u"-2", -2, 0},
+      {u"99", 99, 100},
+      {u"99999999999", 2147483647, 100},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LeadingNumber(c.text), c.number) << N(c.text);

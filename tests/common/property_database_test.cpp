@@ -247,7 +247,8 @@ TEST(PropertyDatabase, ReadAllGivesTheRecordsInSortOrder) {
   EXPECT_FALSE(db.ReadAll(&empty)) << "not open";
   ASSERT_TRUE(db.Open(true, 0));
   EXPECT_FALSE(db.ReadAll(nullptr));
-  for (auto [time, text] : {std::pair<FileTime, const char16_t*>{30, u"c"}, {10, u"a"}, {20, u"b"}}) {
+  for (auto [time, text] :
+       {std::pair<FileTime, const char16_t*>{30, u"c"}, {10, u"a"}, {20, u"b"}}) {
     NoteRecord r = Note(time, text);
     ASSERT_TRUE(db.Write(&r));
   }

@@ -60,8 +60,9 @@ TEST(Registry, KeysAndValuesAreCaseInsensitiveAndKeepTheirCase) {
   // Opening through another connection sees the same, as another process would.
   auto other = OpenRegistry(f.path, nullptr);
   RegistryKey opened = 0;
-  ASSERT_EQ(other->OpenKey(kRootLocalMachine, u"\\Software\\Parlivox Audio\\ParlivoxPersPPC", &opened),
-            kErrorSuccess);
+  ASSERT_EQ(
+      other->OpenKey(kRootLocalMachine, u"\\Software\\Parlivox Audio\\ParlivoxPersPPC", &opened),
+      kErrorSuccess);
   EXPECT_EQ(other->QueryValue(opened, u"ExePath", nullptr), kErrorSuccess);
   EXPECT_EQ(other->OpenKey(kRootCurrentUser, u"Software\\Parlivox Audio", &opened),
             kErrorFileNotFound)
@@ -129,7 +130,8 @@ TEST(Registry, KeepsItsKeysBesideTheObjectStoreInOneFile) {
   auto registry = OpenRegistry(path, nullptr);
   ASSERT_TRUE(store && registry);
   RegistryKey key = 0;
-  ASSERT_EQ(registry->CreateKey(kRootLocalMachine, u"ControlPanel\\BackLight", &key), kErrorSuccess);
+  ASSERT_EQ(registry->CreateKey(kRootLocalMachine, u"ControlPanel\\BackLight", &key),
+            kErrorSuccess);
   EXPECT_EQ(registry->SetDword(key, u"BatteryTimeout", 30), kErrorSuccess);
   EXPECT_EQ(store->CreateDatabase(u"ButtonSetup", 0, {}, nullptr), kErrorSuccess);
   registry.reset();

@@ -19,8 +19,8 @@ struct Posted {
 };
 
 std::ostream& operator<<(std::ostream& out, const Posted& p) {
-  return out << "{window " << p.window << ", " << p.message << ", " << p.wParam << ", "
-             << p.lParam << "}";
+  return out << "{window " << p.window << ", " << p.message << ", " << p.wParam << ", " << p.lParam
+             << "}";
 }
 
 class FakeSink : public StoreChangeSink {
@@ -88,8 +88,9 @@ TEST(StoreNotifications, TheChangingWindowIsNotToldOfItsOwnChange) {
   DatabaseHandle h = f.Open(*f.writer, 20);
   f.Open(*f.writer, 20);  // a second handle of the same window
   ObjectId id = f.Write(h);
-  EXPECT_EQ(f.sink.Take(), (std::vector<Posted>{
-                               {10, kMsgRecordCreated, id, static_cast<std::intptr_t>(f.database)}}));
+  EXPECT_EQ(
+      f.sink.Take(),
+      (std::vector<Posted>{{10, kMsgRecordCreated, id, static_cast<std::intptr_t>(f.database)}}));
 }
 
 TEST(StoreNotifications, ClosedHandlesAndUnreachableWindowsAreDropped) {

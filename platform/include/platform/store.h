@@ -51,8 +51,12 @@ inline constexpr std::uint16_t kPropBlob = 65;
 constexpr PropertyId MakePropertyId(std::uint16_t number, std::uint16_t type) {
   return (static_cast<PropertyId>(number) << 16) | type;
 }
-constexpr std::uint16_t PropertyNumber(PropertyId id) { return static_cast<std::uint16_t>(id >> 16); }
-constexpr std::uint16_t PropertyType(PropertyId id) { return static_cast<std::uint16_t>(id & 0xFFFF); }
+constexpr std::uint16_t PropertyNumber(PropertyId id) {
+  return static_cast<std::uint16_t>(id >> 16);
+}
+constexpr std::uint16_t PropertyType(PropertyId id) {
+  return static_cast<std::uint16_t>(id & 0xFFFF);
+}
 
 // One property. The field that the type uses holds the value: number for the integer
 // types and bool (0 or 1), fileTime, text, blob.
@@ -89,10 +93,10 @@ inline constexpr std::size_t kMaxSortOrders = 4;
 inline constexpr std::size_t kMaxDatabaseNameLength = 31;  // characters
 
 // The change messages, as the window layer delivers them.
-inline constexpr std::uint32_t kMsgRecordCreated = 1025;   // wParam record id, lParam database id
-inline constexpr std::uint32_t kMsgDatabaseDeleted = 1026; // wParam database id, lParam 0
-inline constexpr std::uint32_t kMsgRecordDeleted = 1027;   // wParam record id, lParam database id
-inline constexpr std::uint32_t kMsgRecordChanged = 1030;   // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgRecordCreated = 1025;    // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgDatabaseDeleted = 1026;  // wParam database id, lParam 0
+inline constexpr std::uint32_t kMsgRecordDeleted = 1027;    // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgRecordChanged = 1030;    // wParam record id, lParam database id
 
 // Delivers change messages to a window of any process of the device. The window layer
 // implements it by posting the message; returns false when the window no longer exists.

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     for (long i = 0; i < count; ++i) {
       plx::ObjectId id = 0;
       plx::ErrorCode e = store->WriteRecord(
-          h, 0, {plx::PropertyValue::Int32(0, static_cast<int>(i)), plx::PropertyValue::String(1, tag)},
+          h, 0,
+          {plx::PropertyValue::Int32(0, static_cast<int>(i)), plx::PropertyValue::String(1, tag)},
           &id);
       if (e != plx::kErrorSuccess) {
         std::printf("error %u at %ld\n", e, i);
