@@ -14,7 +14,7 @@ namespace plx {
 
 class SqliteObjectStore : public ObjectStore {
  public:
-  // Takes over db, a connection opened by sqlite::OpenFile with kStoreSchema.
+  // Takes over db, a connection opened by sqlite::OpenFile with kSchema.
   SqliteObjectStore(sqlite3* db, StoreChangeSink* sink);
   ~SqliteObjectStore() override;
 

@@ -69,8 +69,7 @@ Outcome TryOpen(const std::string& path, const char* schema, sqlite3** out, std:
   if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
     return fail(rc, "cannot set up " + path);
   std::string check;
-  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA quick_check", &check); })) !=
-      SQLITE_OK)
+  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA quick_check", &check); })) != SQLITE_OK)
     return fail(rc, "cannot check " + path);
   if (check != "ok") {
     if (why) *why = path + " fails its check: " + check;

@@ -15,11 +15,11 @@
 // dropped, as are windows the sink can no longer reach.
 //
 // Inner format (SQLite, WAL, one transaction per change, busy timeout for the other
-// process): table store_databases (id, name, folded name unique, type, sort orders as
-// text "prop:flags,..."), store_records (id AUTOINCREMENT so ids are never reused,
-// database), store_properties (record, position, prop, value: INTEGER, TEXT as UTF-8 or
-// BLOB), store_subscribers (database, window, pid, process start time, owner handle).
-// Database names compare case-insensitively.
+// process): store_databases (id, name, folded name unique, type, sort orders as text
+// "prop:flags,..."), store_records (id AUTOINCREMENT, so ids are never reused; db),
+// store_properties (record, position, prop, value: INTEGER, TEXT as UTF-8 or BLOB) and
+// store_subscribers (db, window, pid, process start time). Database names compare
+// case-insensitively. Text is kept as UTF-8, so an unpaired surrogate reads back as U+FFFD.
 #pragma once
 
 #include <cstdint>
