@@ -513,3 +513,18 @@ std::unique_ptr<ObjectStore> OpenObjectStore(const std::string& dbPath, StoreCha
 }
 
 }  // namespace plx
+
+namespace plx {
+
+std::vector<ObjectStore::DatabaseInfo> SqliteObjectStore::ListDatabases() {
+  std::lock_guard lock(mutex_);
+  std::vector<DatabaseInfo> list;
+  sqlite::Statement s(db_,
+                      "SELECT d.name, (SELECT COUNT(*) FROM store_records r WHERE r.db = d.id) "
+                      "FROM store_databases d ORDER BY d.id");
+  while (s.Step() == SQLITE_ROW)
+    list.push_back({Utf8ToUtf16(s.Text(0)), static_cast<std::uint32_t>(s.Int(1))});
+  return list;
+}
+
+}  // namespace plx

@@ -33,6 +33,7 @@ class SqliteObjectStore : public ObjectStore {
   ErrorCode DeleteDatabase(const std::u16string& name) override;
   ErrorCode Flush() override;
   ErrorCode CloseDatabase(DatabaseHandle handle) override;
+  std::vector<DatabaseInfo> ListDatabases() override;
 
  private:
   struct OpenHandle {

@@ -145,6 +145,13 @@ class ObjectStore {
   virtual ErrorCode Flush() = 0;
   // Closes a handle and drops its notification window. kErrorInvalidHandle for an unknown one.
   virtual ErrorCode CloseDatabase(DatabaseHandle handle) = 0;
+
+  // Every database with its number of records, in the order they were created.
+  struct DatabaseInfo {
+    std::u16string name;
+    std::uint32_t recordCount = 0;
+  };
+  virtual std::vector<DatabaseInfo> ListDatabases() = 0;
 };
 
 // Opens (creating when missing) the object store in the SQLite file dbPath. A file that is
