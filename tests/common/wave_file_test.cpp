@@ -307,9 +307,16 @@ TEST_F(WaveFileTest, OverwriteInsideAndPastTheEnd) {
 }
 
 TEST_F(WaveFileTest, FailuresAndTheirMessages) {
+  MakeRecording(false, 8000, 8, Bytes(10));
   WaveFile file(platform_);
+  ASSERT_TRUE(file.Open(kPath, false));
   const std::u16string missing = u"\\Parlivox Pers\\Record\\none.wav";
   EXPECT_FALSE(file.Open(missing, false));
+  // A file that cannot be opened leaves no fields of the one before.
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.format(), WaveFileFormat{});
+  EXPECT_EQ(file.dataSize(), 0u);
+  EXPECT_EQ(fs_.OpenStreamCount(), 0);
   EXPECT_FALSE(file.Create(u"\\No Folder\\a.wav", false));
   EXPECT_TRUE(boxes_.shown().empty());
 
