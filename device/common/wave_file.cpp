@@ -21,6 +21,9 @@ WaveFile::WaveFile(FileSystem* fs, MessageBoxes* messageBoxes)
 WaveFile::~WaveFile() = default;
 
 bool WaveFile::Create(const std::u16string& path, bool isGsm) {
+  // An earlier stream goes first, so the file is never open twice (the handheld refuses
+  // a second open of a file in use).
+  Close();
   stream_ = fs_->Open(path, OpenMode::kCreateAlways);
   if (!stream_) return false;
   const HeaderPreamble preamble = MakeHeaderPreamble(isGsm);
@@ -33,6 +36,7 @@ bool WaveFile::Create(const std::u16string& path, bool isGsm) {
 }
 
 bool WaveFile::Open(const std::u16string& path, bool isGsm) {
+  Close();
   format_ = {};
   dataSize_ = 0;
   stream_ = fs_->Open(path, OpenMode::kReadWrite);
