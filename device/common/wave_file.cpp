@@ -7,11 +7,6 @@
 #include "platform/msgbox.h"
 
 namespace plx {
-namespace {
-
-constexpr std::int64_t kPcmDataSizeOffset = 40;
-
-}  // namespace
 
 WaveFile::WaveFile(const Platform& platform) : WaveFile(platform.fs, platform.messageBoxes) {}
 
@@ -52,7 +47,8 @@ bool WaveFile::Open(const std::u16string& path, bool isGsm) {
   }
   // Bytes beyond the end of a short file stay zero, and so do the fields they hold.
   format_ = ParseFormatFields(header.data());
-  dataSize_ = ReadLe32(header.data() + kPcmDataSizeOffset);
+  // Offset 40 in either layout: for GSM that is the format chunk's zero padding.
+  dataSize_ = ReadLe32(header.data() + DataSizeOffset(false));
   return true;
 }
 
