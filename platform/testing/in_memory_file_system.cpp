@@ -8,12 +8,16 @@ namespace {
 
 constexpr std::uint64_t kUnlimitedTotal = 1ull << 40;
 
-std::u16string Fold(std::u16string path) {
-  for (char16_t& c : path) {
+// The lookup key of a path: ASCII letters folded, empty components dropped.
+std::u16string Fold(const std::u16string& path) {
+  std::u16string key;
+  for (char16_t c : path) {
+    if (c == u'\\' && !key.empty() && key.back() == u'\\') continue;
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    key.push_back(c);
   }
-  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
-  return path;
+  if (key.size() > 1 && key.back() == u'\\') key.pop_back();
+  return key;
 }
 
 std::u16string ParentOf(const std::u16string& folded) {
@@ -160,7 +164,7 @@ std::uint64_t InMemoryFileSystem::UsedBytesLocked() const {
 
 std::unique_ptr<FileStream> InMemoryFileSystem::Open(const std::u16string& path, OpenMode mode) {
   std::lock_guard lock(mutex_);
-  if (!IsAbsolute(path)) return Fail(kErrorPathNotFound), nullptr;
+  if (!IsAbsolute(path)) return Fail(kErrorInvalidName), nullptr;
   const std::u16string key = Fold(path);
   if (folders_.count(key)) return Fail(kErrorAccessDenied), nullptr;
   auto it = files_.find(key);
@@ -212,7 +216,7 @@ std::vector<FindData> InMemoryFileSystem::Find(const std::u16string&) {
 
 bool InMemoryFileSystem::CreateDirectory(const std::u16string& path) {
   std::lock_guard lock(mutex_);
-  if (!IsAbsolute(path)) return Fail(kErrorPathNotFound);
+  if (!IsAbsolute(path)) return Fail(kErrorInvalidName);
   const std::u16string key = Fold(path);
   if (folders_.count(key) || files_.count(key)) return Fail(kErrorAlreadyExists);
   if (!folders_.count(ParentOf(key))) return Fail(kErrorPathNotFound);
@@ -233,7 +237,9 @@ bool InMemoryFileSystem::Move(const std::u16string&, const std::u16string&) {
 
 bool InMemoryFileSystem::DeleteFile(const std::u16string& path) {
   std::lock_guard lock(mutex_);
-  auto it = files_.find(Fold(path));
+  const std::u16string key = Fold(path);
+  if (folders_.count(key)) return Fail(kErrorAccessDenied);
+  auto it = files_.find(key);
   if (it == files_.end()) return Fail(kErrorFileNotFound);
   if (it->second->openStreams > 0) return Fail(kErrorSharingViolation);
   files_.erase(it);

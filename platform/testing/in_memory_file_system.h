@@ -3,7 +3,8 @@
 // Files are byte vectors, names case-insensitive and case-preserving. Folders exist once
 // created (the root always does); a file can only be made in an existing folder. A
 // capacity, when set, limits the bytes of all files together: a write that does not fit
-// moves what fits and fails with kErrorDiskFull, as a full card does. An open file
+// moves what fits and fails with kErrorDiskFull, as a full card does. Paths follow fs.h:
+// a leading backslash (else kErrorInvalidName), empty components ignored. An open file
 // cannot be deleted (kErrorSharingViolation). Find, Move, RemoveDirectory and the card
 // calls are not supported (kErrorNotSupported). Safe to use from several threads; its
 // streams must not outlive it.

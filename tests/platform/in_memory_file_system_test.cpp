@@ -17,7 +17,7 @@ TEST(InMemoryFileSystem, NamesAreCaseInsensitiveAndCasePreserving) {
   ASSERT_EQ(stream->Write("abc", 3), 3u);
   stream->Close();
 
-  auto again = fs.Open(u"\\RECORD\\memo.wav", OpenMode::kRead);
+  auto again = fs.Open(u"\\RECORD\\\\memo.wav", OpenMode::kRead);
   ASSERT_TRUE(again);
   char read[4] = {};
   EXPECT_EQ(again->Read(read, 4), 3u);
@@ -40,7 +40,7 @@ TEST(InMemoryFileSystem, OpenModesAndTheirErrors) {
   EXPECT_FALSE(fs.Open(u"\\No\\a.wav", OpenMode::kCreateAlways));
   EXPECT_EQ(fs.LastError(), kErrorPathNotFound);
   EXPECT_FALSE(fs.Open(u"a.wav", OpenMode::kCreateAlways));
-  EXPECT_EQ(fs.LastError(), kErrorPathNotFound);
+  EXPECT_EQ(fs.LastError(), kErrorInvalidName);
 
   fs.SetFile(u"\\a.wav", Bytes{1, 2, 3});
   EXPECT_FALSE(fs.Open(u"\\A.wav", OpenMode::kCreateNew));
@@ -118,6 +118,9 @@ TEST(InMemoryFileSystem, OpenFilesCannotBeDeletedAndStreamsAreCounted) {
   EXPECT_FALSE(fs.FileBytes(u"\\a.wav"));
   EXPECT_FALSE(fs.DeleteFile(u"\\a.wav"));
   EXPECT_EQ(fs.LastError(), kErrorFileNotFound);
+  ASSERT_TRUE(fs.CreateDirectory(u"\\Folder"));
+  EXPECT_FALSE(fs.DeleteFile(u"\\folder"));
+  EXPECT_EQ(fs.LastError(), kErrorAccessDenied);
 }
 
 }  // namespace
