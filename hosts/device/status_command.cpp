@@ -2,6 +2,8 @@
 
 #include "commands.h"
 #include "platform/device.h"
+#include "platform/fs_device.h"
+#include "platform/store.h"
 #include "platform/clock_settings.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -24,11 +26,19 @@ int StatusCommand(const std::string& deviceDir) {
   std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
 
   std::printf("Storage cards\n");
-  for (const auto& section : ini.Sections("card ")) {
-    std::printf("  \\%s: %s, %s\n", section.substr(5).c_str(),
-                ini.GetOr(section, "folder", "?").c_str(),
-                ini.GetBool(section, "inserted", true) ? "inserted" : "removed");
+  for (const CardInfo& card : ListCards(device->paths())) {
+    const char* state = card.present    ? "inserted"
+                        : card.inserted ? "inserted, but its folder is missing"
+                                        : "removed";
+    std::printf("  \\%s: %s (%s)\n", card.name.c_str(), card.hostFolder.c_str(), state);
   }
+
+  std::printf("Property databases\n");
+  auto databases = p.store->ListDatabases();
+  if (databases.empty()) std::printf("  none\n");
+  for (const auto& db : databases)
+    std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
+                db.recordCount == 1 ? "" : "s");
   return 0;
 }
 
