@@ -7,15 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/wave_file.h"
 #include "in_memory_file_system.h"
+#include "platform/device.h"
+#include "platform/fs_device.h"
+#include "platform/ini_file.h"
 #include "recorder/core/audio_format.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
@@ -179,21 +184,38 @@ const Expected kExpected[] = {
     {33073, "GSM", "0", "gsm_ms"},
 };
 
-class WaveFilePeerTest : public ::testing::TestWithParam<Expected> {
+// Where the recording is written: the in-memory fake, or the device's own file system
+// over a device folder on the host.
+enum class FileSystemKind { kInMemory, kDevice };
+
+using PeerCase = std::tuple<Expected, FileSystemKind>;
+
+class WaveFilePeerTest : public ::testing::TestWithParam<PeerCase> {
  protected:
   void SetUp() override {
     if (!HaveTool("sox") || !HaveTool("soxi") || !HaveTool("ffprobe")) {
       GTEST_SKIP() << "sox, soxi or ffprobe is not installed";
     }
+    if (std::get<1>(GetParam()) == FileSystemKind::kDevice) {
+      const DevicePaths paths = DevicePaths::For(dir_ / "device");
+      std::filesystem::create_directories(paths.fs);
+      std::filesystem::create_directories(paths.run);
+      std::ofstream(paths.ini) << "[device]\noem = Test\n";
+      IniFile config;
+      ASSERT_TRUE(config.Load(paths.ini));
+      deviceFs_ = MakeDeviceFileSystem(paths, config);
+      ASSERT_TRUE(deviceFs_);
+      fs_ = deviceFs_.get();
+    }
   }
 
-  // Writes one second of the tone as the recording engine does and copies the file out to
-  // the host, where the peers read it.
+  // Writes one second of the tone as the recording engine does; returns the host file
+  // that the peers read.
   std::string WriteSecond(AudioFormat format) {
     const AudioFormatInfo& info = InfoOf(format);
     const bool isGsm = IsGsm(format);
     const std::u16string path = u"\\tone.wav";
-    WaveFile file(&fs_, &boxes_);
+    WaveFile file(fs_, &boxes_);
     EXPECT_TRUE(file.Create(path, isGsm));
     EXPECT_TRUE(file.Reopen(path, isGsm));
     EXPECT_TRUE(file.WriteHeaderTail(info.sampleRate, info.bitsPerSample, isGsm, 0));
@@ -202,9 +224,10 @@ class WaveFilePeerTest : public ::testing::TestWithParam<Expected> {
     EXPECT_EQ(file.Write(data.data(), data.size()), data.size());
     EXPECT_TRUE(file.PatchSizes(static_cast<std::uint32_t>(data.size()), isGsm));
     file.Close();
+    if (deviceFs_) return deviceFs_->HostPath(path);
 
-    const std::string host = dir_ / ("tone" + std::to_string(info.sampleRate) + ".wav");
-    const Bytes stored = fs_.FileBytes(path).value_or(Bytes{});
+    const std::string host = dir_ / "tone.wav";
+    const Bytes stored = memoryFs_.FileBytes(path).value_or(Bytes{});
     std::ofstream(host, std::ios::binary)
         .write(reinterpret_cast<const char*>(stored.data()),
                static_cast<std::streamsize>(stored.size()));
@@ -212,12 +235,14 @@ class WaveFilePeerTest : public ::testing::TestWithParam<Expected> {
   }
 
   testing::TempDir dir_;
-  testing::InMemoryFileSystem fs_;
+  testing::InMemoryFileSystem memoryFs_;
+  std::unique_ptr<FileSystem> deviceFs_;
+  FileSystem* fs_ = &memoryFs_;
   testing::RecordingMessageBoxes boxes_;
 };
 
 TEST_P(WaveFilePeerTest, SoxAndFfprobeReadAndDecodeIt) {
-  const Expected& expected = GetParam();
+  const Expected& expected = std::get<0>(GetParam());
   const AudioFormat format = AudioFormatFromId(expected.id);
   const AudioFormatInfo& info = InfoOf(format);
   const std::string wav = WriteSecond(format);
@@ -260,9 +285,14 @@ TEST_P(WaveFilePeerTest, SoxAndFfprobeReadAndDecodeIt) {
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, WaveFilePeerTest, ::testing::ValuesIn(kExpected),
-                         [](const ::testing::TestParamInfo<Expected>& info) {
-                           return "Format" + std::to_string(info.param.id);
+INSTANTIATE_TEST_SUITE_P(AllFormats, WaveFilePeerTest,
+                         ::testing::Combine(::testing::ValuesIn(kExpected),
+                                            ::testing::Values(FileSystemKind::kInMemory,
+                                                              FileSystemKind::kDevice)),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                           const bool device = std::get<1>(info.param) == FileSystemKind::kDevice;
+                           return "Format" + std::to_string(std::get<0>(info.param).id) +
+                                  (device ? "OnDeviceFs" : "InMemory");
                          });
 
 }  // namespace
