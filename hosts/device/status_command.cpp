@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
+#include "platform/msgbox.h"
 #include "platform/store.h"
 #include "platform/clock_settings.h"
 #include "platform/system.h"
@@ -14,7 +15,9 @@ int StatusCommand(const std::string& deviceDir) {
   std::string error;
   auto device = Device::Open(deviceDir, &error);
   if (!device) return Fail(error);
-  const Platform& p = device->platform();
+  Platform& p = device->platform();
+  if (!device->storeRecovery().empty())
+    p.messageBoxes->Show(0, W(device->storeRecovery()), u"plxdevice", kMbOk | kMbIconWarning);
   const IniFile& ini = device->config();
 
   std::printf("Device %s\n", deviceDir.c_str());
