@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "platform/store.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/screen_mode.h"
@@ -14,6 +16,7 @@ namespace plx {
 inline constexpr std::int32_t kUnsetAssignmentMode = 9999;
 
 struct ButtonAssignments {
+  ObjectId objectId = 0;  // in "ButtonSetup"; 0 until first stored
   // Indexed by HardwareButton; 0 in a freshly made record.
   std::array<ButtonFunction, kHardwareButtonCount> functions{};
   std::int32_t mode = kUnsetAssignmentMode;  // the ScreenMode of this record
@@ -22,6 +25,27 @@ struct ButtonAssignments {
   bool userDefinedChecked = false;
   bool saveChecked = false;
 };
+
+// A record of "ButtonSetup" has 16 properties: the twelve functions (in the stored button
+// order, Center before Down), the mode, then userDefinedChecked, defaultChecked and
+// saveChecked. Property ids are number * 65536 + type (3: 32-bit, 11: bool).
+inline constexpr std::size_t kButtonSetupPropertyCount = 16;
+
+// The buttons whose functions are properties 0 to 11, in that order.
+inline constexpr std::array<HardwareButton, kHardwareButtonCount> kStoredButtonOrder = {
+    HardwareButton::LeftNavPad,   HardwareButton::RightNavPad, HardwareButton::UpNavPad,
+    HardwareButton::CenterNavPad, HardwareButton::DownNavPad,  HardwareButton::UpperLeft,
+    HardwareButton::UpperRight,   HardwareButton::Button1,     HardwareButton::Button2,
+    HardwareButton::Button3,      HardwareButton::Button4,     HardwareButton::SideButton,
+};
+
+std::vector<PropertyValue> ButtonAssignmentsToProperties(const ButtonAssignments& record);
+
+// Fills record from a stored record, read by position: the n-th property fills the n-th
+// field of the stored layout. A record with fewer than 16 properties, or one whose n-th
+// property is not of the n-th field's type, is no button record: false, record untouched.
+bool ButtonAssignmentsFromProperties(const std::vector<PropertyValue>& properties,
+                                     ButtonAssignments* record);
 
 // The four records, indexed by ScreenMode.
 using ButtonRecords = std::array<ButtonAssignments, kScreenModeCount>;

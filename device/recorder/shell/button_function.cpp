@@ -53,9 +53,8 @@ struct ExtraCommand {
   ButtonFunction function;
 };
 constexpr ExtraCommand kExtraCommands[] = {
-    {33005, F::PpcHome},          {33009, F::PpcHome}, {33013, F::PpcHome},
-    {33017, F::PpcHome},          {33015, F::PpcPrefsPhoneRed},
-    {33247, F::PpcPrefsMessaging},
+    {33005, F::PpcHome}, {33009, F::PpcHome},          {33013, F::PpcHome},
+    {33017, F::PpcHome}, {33015, F::PpcPrefsPhoneRed}, {33247, F::PpcPrefsMessaging},
 };
 
 bool NeverShownChecked(ButtonFunction function) {

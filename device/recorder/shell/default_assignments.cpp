@@ -10,8 +10,7 @@ using B = HardwareButton;
 
 // The buttons whose defaults are the same on every device.
 struct ModeDefaults {
-  F leftNavPad, rightNavPad, upNavPad, downNavPad, centerNavPad, upperLeft, upperRight,
-      sideButton;
+  F leftNavPad, rightNavPad, upNavPad, downNavPad, centerNavPad, upperLeft, upperRight, sideButton;
 };
 
 constexpr std::array<ModeDefaults, kScreenModeCount> kModeDefaults = {{
@@ -24,8 +23,8 @@ constexpr std::array<ModeDefaults, kScreenModeCount> kModeDefaults = {{
     // Record
     {F::Rewind, F::PauseResume, F::None, F::Stop, F::Play, F::Status, F::Status, F::Stop},
     // Playback
-    {F::Rewind, F::FastForward, F::Overwrite, F::Stop, F::PauseResume, F::VolumeDown,
-     F::VolumeUp, F::Stop},
+    {F::Rewind, F::FastForward, F::Overwrite, F::Stop, F::PauseResume, F::VolumeDown, F::VolumeUp,
+     F::Stop},
 }};
 
 using ApplicationButtons = std::array<F, 4>;  // Button 1 to Button 4

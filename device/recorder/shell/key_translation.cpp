@@ -9,9 +9,9 @@ using B = HardwareButton;
 
 // What a key-up rule does with its key.
 enum class Action {
-  Press,        // the rule's button
-  Swallow,      // nothing at all
-  SideIfTreo,   // SideButton on a Treo, else nothing
+  Press,       // the rule's button
+  Swallow,     // nothing at all
+  SideIfTreo,  // SideButton on a Treo, else nothing
 };
 
 struct KeyUpRule {
@@ -34,8 +34,8 @@ constexpr KeyUpRule kModel2RecordScreen[] = {
 constexpr KeyUpRule kModel3[] = {
     {0x72, Action::Press, B::Button1},  // VK_F3
     {0x73, Action::Press, B::Button4},  // VK_F4
-    {0xC3, Action::Press, B::Button2},     {0xC4, Action::Press, B::UpperLeft},
-    {0xC5, Action::Press, B::UpperRight},  {0xC6, Action::Press, B::Button3},
+    {0xC3, Action::Press, B::Button2},    {0xC4, Action::Press, B::UpperLeft},
+    {0xC5, Action::Press, B::UpperRight}, {0xC6, Action::Press, B::Button3},
     {0xC8, Action::Press, B::SideButton},
 };
 
@@ -47,8 +47,8 @@ constexpr KeyUpRule kModel4HomeScreen[] = {
 };
 
 constexpr KeyUpRule kModel12[] = {
-    {0x70, Action::Press, B::UpperLeft},   {0x71, Action::Press, B::UpperRight},
-    {0xC1, Action::Press, B::Button2},     {0xC2, Action::Press, B::Button3},
+    {0x70, Action::Press, B::UpperLeft},  {0x71, Action::Press, B::UpperRight},
+    {0xC1, Action::Press, B::Button2},    {0xC2, Action::Press, B::Button3},
     {0xC7, Action::Press, B::SideButton},
 };
 
@@ -127,8 +127,7 @@ KeyUpResult TranslateKeyUp(KeyScreen screen, KeyCode key, const DeviceProfile& d
       case Action::Swallow:
         return KeyUpResult::Swallowed();
       case Action::SideIfTreo:
-        return device.isPalmTreo ? KeyUpResult::Pressed(B::SideButton)
-                                 : KeyUpResult::Swallowed();
+        return device.isPalmTreo ? KeyUpResult::Pressed(B::SideButton) : KeyUpResult::Swallowed();
     }
   }
   return KeyUpResult::NotHandled();

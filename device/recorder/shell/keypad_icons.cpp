@@ -19,8 +19,7 @@ KeypadIconChoice SoftKeyOr(HardwareButton button, KeypadIcon softKeyIcon, Keypad
 }  // namespace
 
 std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, ScreenMode mode,
-                                                 HardwareButton button,
-                                                 std::int32_t recPlusState) {
+                                                 HardwareButton button, std::int32_t recPlusState) {
   switch (function) {
     case F::GoToRecordScreen:
       return KeypadIconChoice{6, u"GOTO Record Image error in home"};
@@ -91,7 +90,8 @@ std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, Screen
     case F::Overwrite:
       return KeypadIconChoice{21, u"Overwrite Image error in idle"};
     case F::PauseResume:
-      if (mode == ScreenMode::Record) return KeypadIconChoice{22, u"PPC Pause Image error in record"};
+      if (mode == ScreenMode::Record)
+        return KeypadIconChoice{22, u"PPC Pause Image error in record"};
       if (mode == ScreenMode::Playback) {
         return KeypadIconChoice{23, u"Pause Image error in playback"};
       }

@@ -31,8 +31,7 @@ struct KeypadIconChoice {
 // function without an icon, or one that shows none in this case (PPC Preferences off the
 // application buttons, Pause/Resume and Status outside Record and Playback).
 std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, ScreenMode mode,
-                                                 HardwareButton button,
-                                                 std::int32_t recPlusState);
+                                                 HardwareButton button, std::int32_t recPlusState);
 
 // One entry of the recorder's icon table: a code with the window layer's handles of its
 // normal and pressed image.

@@ -6,8 +6,8 @@
 namespace plx {
 
 enum class ScreenMode : std::int32_t {
-  Home = 0,      // file list shown, no file open
-  Idle = 1,      // a file is open, nothing running
+  Home = 0,  // file list shown, no file open
+  Idle = 1,  // a file is open, nothing running
   Record = 2,
   Playback = 3,
 };
