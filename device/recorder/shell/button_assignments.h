@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/database_record.h"
 #include "platform/store.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
@@ -15,20 +16,10 @@ namespace plx {
 
 inline constexpr std::int32_t kUnsetAssignmentMode = 9999;
 
-struct ButtonAssignments {
-  ObjectId objectId = 0;  // in "ButtonSetup"; 0 until first stored
-  // Indexed by HardwareButton; 0 in a freshly made record.
-  std::array<ButtonFunction, kHardwareButtonCount> functions{};
-  std::int32_t mode = kUnsetAssignmentMode;  // the ScreenMode of this record
-  // The three boxes of the Button Setup screen for this mode; nothing else reads them.
-  bool defaultChecked = false;
-  bool userDefinedChecked = false;
-  bool saveChecked = false;
-};
-
 // A record of "ButtonSetup" has 16 properties: the twelve functions (in the stored button
 // order, Center before Down), the mode, then userDefinedChecked, defaultChecked and
-// saveChecked. Property ids are number * 65536 + type (3: 32-bit, 11: bool).
+// saveChecked. Property ids are number * 65536 + type (3: 32-bit, 11: bool). A record is
+// read back by position: the n-th property fills the n-th field.
 inline constexpr std::size_t kButtonSetupPropertyCount = 16;
 
 // The buttons whose functions are properties 0 to 11, in that order.
@@ -39,13 +30,22 @@ inline constexpr std::array<HardwareButton, kHardwareButtonCount> kStoredButtonO
     HardwareButton::Button3,      HardwareButton::Button4,     HardwareButton::SideButton,
 };
 
-std::vector<PropertyValue> ButtonAssignmentsToProperties(const ButtonAssignments& record);
+class ButtonAssignments : public DatabaseRecord {
+ public:
+  // A stored record that lacks one of its twelve functions or its mode (too short, or a
+  // property of another type there) keeps the unset mode, so no mode takes it. Missing
+  // check flags read as false.
+  void FromProperties(const std::vector<PropertyValue>& properties, plx::ObjectId id) override;
+  std::vector<PropertyValue> ToProperties() const override;
 
-// Fills record from a stored record, read by position: the n-th property fills the n-th
-// field of the stored layout. A record with fewer than 16 properties, or one whose n-th
-// property is not of the n-th field's type, is no button record: false, record untouched.
-bool ButtonAssignmentsFromProperties(const std::vector<PropertyValue>& properties,
-                                     ButtonAssignments* record);
+  // Indexed by HardwareButton; 0 in a freshly made record.
+  std::array<ButtonFunction, kHardwareButtonCount> functions{};
+  std::int32_t mode = kUnsetAssignmentMode;  // the ScreenMode of this record
+  // The three boxes of the Button Setup screen for this mode; nothing else reads them.
+  bool defaultChecked = false;
+  bool userDefinedChecked = false;
+  bool saveChecked = false;
+};
 
 // The four records, indexed by ScreenMode.
 using ButtonRecords = std::array<ButtonAssignments, kScreenModeCount>;

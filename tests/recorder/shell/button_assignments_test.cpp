@@ -22,7 +22,7 @@ ButtonAssignments DistinctRecord() {
 }
 
 TEST(ButtonSetupLayout, HasSixteenPropertiesInStoredOrder) {
-  std::vector<PropertyValue> properties = ButtonAssignmentsToProperties(DistinctRecord());
+  std::vector<PropertyValue> properties = DistinctRecord().ToProperties();
   ASSERT_EQ(properties.size(), 16u);
   for (std::size_t i = 0; i < properties.size(); ++i) {
     std::uint32_t type = i <= 12 ? 3 : 11;
@@ -49,7 +49,8 @@ TEST(ButtonSetupLayout, HasSixteenPropertiesInStoredOrder) {
 TEST(ButtonSetupLayout, ReadsBackWhatItWrites) {
   ButtonAssignments original = DistinctRecord();
   ButtonAssignments read;
-  ASSERT_TRUE(ButtonAssignmentsFromProperties(ButtonAssignmentsToProperties(original), &read));
+  read.FromProperties(original.ToProperties(), 41);
+  EXPECT_EQ(read.ObjectId(), 41u);
   EXPECT_EQ(read.functions, original.functions);
   EXPECT_EQ(read.mode, original.mode);
   EXPECT_EQ(read.userDefinedChecked, original.userDefinedChecked);
@@ -58,33 +59,47 @@ TEST(ButtonSetupLayout, ReadsBackWhatItWrites) {
 }
 
 TEST(ButtonSetupLayout, ReadsByPositionNotById) {
-  std::vector<PropertyValue> properties = ButtonAssignmentsToProperties(DistinctRecord());
+  std::vector<PropertyValue> properties = DistinctRecord().ToProperties();
   // The fourth property fills Center Nav Pad whatever number it carries.
   properties[3] = PropertyValue::Int32(40, 33031);
   ButtonAssignments read;
-  ASSERT_TRUE(ButtonAssignmentsFromProperties(properties, &read));
+  read.FromProperties(properties, 1);
   EXPECT_EQ(read.functions[Index(B::CenterNavPad)], F::Record);
 }
 
-TEST(ButtonSetupLayout, RefusesRecordsThatAreNoButtonRecords) {
-  std::vector<PropertyValue> full = ButtonAssignmentsToProperties(DistinctRecord());
-  std::vector<PropertyValue> shortRecord(full.begin(), full.begin() + 13);
+TEST(ButtonSetupLayout, RecordWithoutFunctionsAndModeBelongsToNoMode) {
+  std::vector<PropertyValue> full = DistinctRecord().ToProperties();
+  std::vector<PropertyValue> shortRecord(full.begin(), full.begin() + 12);
   std::vector<PropertyValue> stringMode = full;
   stringMode[12] = PropertyValue::String(12, u"1");
-  std::vector<PropertyValue> intFlag = full;
-  intFlag[15] = PropertyValue::Int32(15, 1);
-  for (const auto& properties : {std::vector<PropertyValue>{}, shortRecord, stringMode, intFlag}) {
-    ButtonAssignments read;
-    read.functions.fill(F::Beam);
-    EXPECT_FALSE(ButtonAssignmentsFromProperties(properties, &read)) << properties.size();
-    EXPECT_EQ(read.functions[0], F::Beam);
-    EXPECT_EQ(read.mode, kUnsetAssignmentMode);
+  std::vector<PropertyValue> boolFunction = full;
+  boolFunction[4] = PropertyValue::Bool(4, true);
+  for (const auto& properties :
+       {std::vector<PropertyValue>{}, shortRecord, stringMode, boolFunction}) {
+    ButtonAssignments read = DistinctRecord();
+    read.FromProperties(properties, 5);
+    EXPECT_EQ(read.mode, kUnsetAssignmentMode) << properties.size();
+    EXPECT_EQ(static_cast<int>(read.functions[0]), 0);
+    EXPECT_FALSE(read.userDefinedChecked || read.saveChecked);
+    EXPECT_EQ(read.ObjectId(), 5u);
   }
+}
+
+TEST(ButtonSetupLayout, MissingOrMistypedFlagsReadAsFalse) {
+  std::vector<PropertyValue> properties = DistinctRecord().ToProperties();
+  properties[13] = PropertyValue::Int32(13, 1);  // userDefinedChecked of another type
+  properties.pop_back();                         // no saveChecked
+  ButtonAssignments read;
+  read.FromProperties(properties, 5);
+  EXPECT_EQ(read.mode, 3);
+  EXPECT_EQ(read.functions[Index(B::SideButton)], static_cast<F>(33111));
+  EXPECT_FALSE(read.userDefinedChecked);
+  EXPECT_FALSE(read.saveChecked);
 }
 
 TEST(ButtonAssignments, FreshRecordIsUnset) {
   ButtonAssignments record;
-  EXPECT_EQ(record.objectId, 0u);
+  EXPECT_EQ(record.ObjectId(), 0u);
   EXPECT_EQ(record.mode, 9999);
   for (F function : record.functions) EXPECT_EQ(static_cast<int>(function), 0);
   EXPECT_FALSE(record.defaultChecked || record.userDefinedChecked || record.saveChecked);

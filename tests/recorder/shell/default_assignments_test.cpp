@@ -20,6 +20,8 @@ struct DeviceCase {
   std::array<F, 4> buttons;
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 constexpr F kSide = static_cast<F>(-1);
 constexpr F kPpc = F::PpcPreferences;
 
@@ -99,13 +101,13 @@ TEST(ApplyDefaultAssignments, SetsTheModesOwnButtons) {
 
 TEST(ApplyDefaultAssignments, SetsTheModeAndKeepsIdAndFlags) {
   ButtonAssignments record;
-  record.objectId = 77;
+  record.SetObjectId(77);
   record.saveChecked = true;
   record.userDefinedChecked = true;
   record.functions.fill(F::Beam);
   ApplyDefaultAssignments(record, M::Record, {kModelOther, false});
   EXPECT_EQ(record.mode, 2);
-  EXPECT_EQ(record.objectId, 77u);
+  EXPECT_EQ(record.ObjectId(), 77u);
   EXPECT_TRUE(record.saveChecked);
   EXPECT_TRUE(record.userDefinedChecked);
   EXPECT_FALSE(record.defaultChecked);

@@ -17,6 +17,8 @@ struct OemCase {
   bool isPalmTreo;
 };
 
+void PrintTo(const OemCase& c, std::ostream* os) { *os << '"' << c.oemText << '"'; }
+
 class OemTextTest : public ::testing::TestWithParam<OemCase> {};
 
 TEST_P(OemTextTest, GivesModelAndTreoFlag) {

@@ -43,6 +43,8 @@ struct KeyUpCase {
   KeyUpResult result;
 };
 
+void PrintTo(const KeyUpCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class TranslateKeyUpTest : public ::testing::TestWithParam<KeyUpCase> {};
 
 TEST_P(TranslateKeyUpTest, FollowsTheDeviceTable) {
