@@ -119,7 +119,7 @@ std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, Screen
     case F::VolumeUp:
       return SoftKeyOr(button, 26, 37, u"VolumeUp Image error in playback");
     case F::VolumeDown:
-      // The stored text names Volume Up for this icon too.
+      // Its message names Volume Up, as the up button's does.
       return SoftKeyOr(button, 27, 38, u"VolumeUp Image error in playback");
     case F::RenameFile:
       return SoftKeyOr(button, 52, 51, u"RENAME Image error in home");
