@@ -18,12 +18,12 @@ class HotKeyRegistrar {
  public:
   virtual ~HotKeyRegistrar() = default;
   // False when the key is taken (another program holds it) or the window is gone.
-  virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+  virtual bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                               KeyCode key) = 0;
   virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
 };
 
-inline constexpr std::uint32_t kHotKeyModifierWin = 0x0008;  // MOD_WIN
+inline constexpr unsigned kHotKeyModifierWin = 0x0008;  // MOD_WIN
 
 // The id ranges of the two screens.
 inline constexpr int kHomeHotKeyBase = 4000;

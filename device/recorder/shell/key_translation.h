@@ -11,7 +11,7 @@
 
 namespace plx {
 
-using KeyCode = std::uint32_t;  // virtual key code
+using KeyCode = int;  // virtual key code
 
 // The screen that asks.
 enum class KeyScreen { Home, RecordPlayback };

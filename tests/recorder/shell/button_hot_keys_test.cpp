@@ -23,7 +23,7 @@ class RecordingRegistrar : public HotKeyRegistrar {
     KeyCode key;
     bool operator==(const Registration&) const = default;
   };
-  bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, KeyCode key) override {
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, KeyCode key) override {
     EXPECT_EQ(window, kWindow);
     EXPECT_EQ(modifiers, 0x0008u);
     registered.push_back({id, key});
