@@ -99,7 +99,8 @@ void PreferencesRecord::FromProperties(const std::vector<PropertyValue>& propert
     } else if constexpr (std::is_same_v<Field, bool>) {
       if (auto* p = Find(properties, number, kPropBool)) field = p->number != 0;
     } else {
-      if (auto* p = Find(properties, number, kPropInt32)) field = static_cast<std::int32_t>(p->number);
+      if (auto* p = Find(properties, number, kPropInt32))
+        field = static_cast<std::int32_t>(p->number);
     }
   });
   SetObjectId(id);

@@ -35,30 +35,30 @@ class PreferencesRecord : public DatabaseRecord {
   int FastForwardSeconds() const { return LeadingNumber(ffSize); }
   int RewindSeconds() const { return LeadingNumber(rewSize); }
 
-  std::u16string playVolume;          // 0
-  std::u16string ffSize;              // 1
-  std::u16string rewSize;             // 2
-  std::int32_t audioType = 0;         // 3: an AudioFormat id
-  std::u16string micGain;             // 4
-  std::u16string filenameTemplate;    // 5
-  std::u16string cellCallFolder;      // 6
-  std::u16string audioInterfaceFile;  // 7
-  bool boost = false;                 // 8
-  bool recordCellCalls = false;       // 9
-  bool beepOnRec = false;             // 10
-  std::int32_t memoryLocation = 0;    // 11: 0 internal memory, 1 storage card
+  std::u16string playVolume;                 // 0
+  std::u16string ffSize;                     // 1
+  std::u16string rewSize;                    // 2
+  std::int32_t audioType = 0;                // 3: an AudioFormat id
+  std::u16string micGain;                    // 4
+  std::u16string filenameTemplate;           // 5
+  std::u16string cellCallFolder;             // 6
+  std::u16string audioInterfaceFile;         // 7
+  bool boost = false;                        // 8
+  bool recordCellCalls = false;              // 9
+  bool beepOnRec = false;                    // 10
+  std::int32_t memoryLocation = 0;           // 11: 0 internal memory, 1 storage card
   std::int32_t alarmNotificationHandle = 0;  // 12
-  std::int32_t nameColumnWidth = 0;   // 13
-  std::int32_t sizeColumnWidth = 0;   // 14
-  std::int32_t dateColumnWidth = 0;   // 15
-  std::int32_t sortColumn = 0;        // 16: 0 name, 1 size, 2 date
-  bool sortFlag = false;              // 17
-  bool reserved = false;              // 18: carried unchanged
-  std::u16string currentFolder;       // 19
-  bool defaultSystemSound = false;    // 20
-  bool defaultVibrate = false;        // 21
-  bool defaultAskBeforePlay = false;  // 22
-  bool tutorialDisabled = false;      // 23
+  std::int32_t nameColumnWidth = 0;          // 13
+  std::int32_t sizeColumnWidth = 0;          // 14
+  std::int32_t dateColumnWidth = 0;          // 15
+  std::int32_t sortColumn = 0;               // 16: 0 name, 1 size, 2 date
+  bool sortFlag = false;                     // 17
+  bool reserved = false;                     // 18: carried unchanged
+  std::u16string currentFolder;              // 19
+  bool defaultSystemSound = false;           // 20
+  bool defaultVibrate = false;               // 21
+  bool defaultAskBeforePlay = false;         // 22
+  bool tutorialDisabled = false;             // 23
 
  private:
   int screenWidth_;

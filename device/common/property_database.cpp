@@ -153,8 +153,10 @@ bool PropertyDatabase::DeleteAll() {
     std::vector<PropertyValue> properties;
     ObjectId id = 0;
     ErrorCode read = store->ReadRecord(handle_, &id, &properties);
-    if (read == kErrorNoData) id = first;  // a record without properties goes too
-    else if (read != kErrorSuccess) return false;
+    if (read == kErrorNoData)
+      id = first;  // a record without properties goes too
+    else if (read != kErrorSuccess)
+      return false;
     // A record that cannot be deleted would be found first again and again.
     if (store->DeleteRecord(handle_, id) != kErrorSuccess) return false;
   }

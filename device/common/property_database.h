@@ -23,8 +23,8 @@ class PropertyDatabase {
   // platform gives the store and the message boxes, and must outlive this object.
   // sortOrders are used when the database is created; the first one is the order in which
   // records are read. propertyCount is the number of properties a record carries.
-  PropertyDatabase(const Platform& platform, std::u16string name,
-                   std::vector<SortOrder> sortOrders, std::uint32_t propertyCount);
+  PropertyDatabase(const Platform& platform, std::u16string name, std::vector<SortOrder> sortOrders,
+                   std::uint32_t propertyCount);
   virtual ~PropertyDatabase();
   PropertyDatabase(const PropertyDatabase&) = delete;
   PropertyDatabase& operator=(const PropertyDatabase&) = delete;

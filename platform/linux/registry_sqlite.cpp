@@ -168,9 +168,10 @@ ErrorCode SqliteRegistry::SetValue(RegistryKey key, const std::u16string& name,
   if (tx.beginResult() != SQLITE_OK) return sqlite::ToErrorCode(tx.beginResult(), kErrorWriteFault);
   std::int64_t row = 0;
   if (ErrorCode e = KeyRow(key, &row)) return e;
-  Statement s(db_,
-              "INSERT INTO registry_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-              " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+  Statement s(
+      db_,
+      "INSERT INTO registry_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+      " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
   s.Bind(1, row);
   s.Bind(2, N(name));
   s.Bind(3, sqlite::FoldCase(name));

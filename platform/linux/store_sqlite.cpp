@@ -224,9 +224,9 @@ void SqliteObjectStore::DropSubscription(std::int64_t row) {
 void SqliteObjectStore::Deliver(const Change& change) {
   std::vector<std::int64_t> stale;
   for (const auto& sub : change.subscribers) {
-    bool reached = IsProcessRunning(sub.process) &&
-                   (!sink_ || sink_->Post(sub.window, change.message, change.wParam,
-                                          change.lParam));
+    bool reached =
+        IsProcessRunning(sub.process) &&
+        (!sink_ || sink_->Post(sub.window, change.message, change.wParam, change.lParam));
     if (!reached) stale.push_back(sub.row);
   }
   if (stale.empty()) return;
@@ -459,7 +459,8 @@ ErrorCode SqliteObjectStore::DeleteDatabase(const std::u16string& name) {
     }
     change.subscribers = SubscribersOf(database, nullptr);
     for (const char* sql :
-         {"DELETE FROM store_properties WHERE record IN (SELECT id FROM store_records WHERE db = ?1)",
+         {"DELETE FROM store_properties WHERE record IN (SELECT id FROM store_records WHERE db = "
+          "?1)",
           "DELETE FROM store_records WHERE db = ?1", "DELETE FROM store_subscribers WHERE db = ?1",
           "DELETE FROM store_databases WHERE id = ?1"}) {
       Statement s(db_, sql);
@@ -509,6 +510,21 @@ std::unique_ptr<ObjectStore> OpenObjectStore(const std::string& dbPath, StoreCha
   sqlite3* db = sqlite::OpenFile(dbPath, SqliteObjectStore::kSchema, recovered, error);
   if (!db) return nullptr;
   return std::make_unique<SqliteObjectStore>(db, sink);
+}
+
+}  // namespace plx
+
+namespace plx {
+
+std::vector<ObjectStore::DatabaseInfo> SqliteObjectStore::ListDatabases() {
+  std::lock_guard lock(mutex_);
+  std::vector<DatabaseInfo> list;
+  sqlite::Statement s(db_,
+                      "SELECT d.name, (SELECT COUNT(*) FROM store_records r WHERE r.db = d.id) "
+                      "FROM store_databases d ORDER BY d.id");
+  while (s.Step() == SQLITE_ROW)
+    list.push_back({Utf8ToUtf16(s.Text(0)), static_cast<std::uint32_t>(s.Int(1))});
+  return list;
 }
 
 }  // namespace plx

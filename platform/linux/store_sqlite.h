@@ -14,7 +14,7 @@ namespace plx {
 
 class SqliteObjectStore : public ObjectStore {
  public:
-  // Takes over db, a connection opened by sqlite::OpenFile with kStoreSchema.
+  // Takes over db, a connection opened by sqlite::OpenFile with kSchema.
   SqliteObjectStore(sqlite3* db, StoreChangeSink* sink);
   ~SqliteObjectStore() override;
 
@@ -33,6 +33,7 @@ class SqliteObjectStore : public ObjectStore {
   ErrorCode DeleteDatabase(const std::u16string& name) override;
   ErrorCode Flush() override;
   ErrorCode CloseDatabase(DatabaseHandle handle) override;
+  std::vector<DatabaseInfo> ListDatabases() override;
 
  private:
   struct OpenHandle {

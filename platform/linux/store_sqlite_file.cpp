@@ -1,9 +1,11 @@
 #include "store_sqlite_file.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 namespace plx::sqlite {
 namespace {
@@ -25,12 +27,32 @@ int PragmaText(sqlite3* db, const char* sql, std::string* text) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Setting up a new file takes locks for which SQLite does not always wait (the switch to
+// WAL while another process creates the same file): such steps are tried again for as
+// long as the busy timeout allows.
+template <typename Step>
+int WhileBusy(Step step) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  int rc;
+  while (((rc = step()) & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return rc;
+}
+
+int CreateSchema(sqlite3* db, const char* schema) {
+  WriteTransaction tx(db);
+  if (tx.beginResult() != SQLITE_OK) return tx.beginResult();
+  int rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+  return rc != SQLITE_OK ? rc : tx.Commit();
+}
+
 enum class Outcome { kOpen, kDamaged, kFailed };
 
 Outcome TryOpen(const std::string& path, const char* schema, sqlite3** out, std::string* why) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, const std::string& what) {
     if (why) *why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     if (db) sqlite3_close(db);
@@ -41,25 +63,21 @@ Outcome TryOpen(const std::string& path, const char* schema, sqlite3** out, std:
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   std::string mode;
-  if ((rc = PragmaText(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA journal_mode=WAL", &mode); })) !=
+      SQLITE_OK)
     return fail(rc, "cannot read " + path);
   if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
     return fail(rc, "cannot set up " + path);
   std::string check;
-  if ((rc = PragmaText(db, "PRAGMA quick_check", &check)) != SQLITE_OK)
+  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA quick_check", &check); })) != SQLITE_OK)
     return fail(rc, "cannot check " + path);
   if (check != "ok") {
     if (why) *why = path + " fails its check: " + check;
     sqlite3_close(db);
     return Outcome::kDamaged;
   }
-  {
-    WriteTransaction tx(db);
-    if ((rc = tx.beginResult()) != SQLITE_OK) return fail(rc, "cannot write " + path);
-    if ((rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr)) != SQLITE_OK)
-      return fail(rc, "cannot set up the tables of " + path);
-    if ((rc = tx.Commit()) != SQLITE_OK) return fail(rc, "cannot write " + path);
-  }
+  if ((rc = WhileBusy([&] { return CreateSchema(db, schema); })) != SQLITE_OK)
+    return fail(rc, "cannot set up the tables of " + path);
   *out = db;
   return Outcome::kOpen;
 }

@@ -37,6 +37,7 @@ class ForwardingObjectStore : public ObjectStore {
   }
   ErrorCode Flush() override { return target_->Flush(); }
   ErrorCode CloseDatabase(DatabaseHandle handle) override { return target_->CloseDatabase(handle); }
+  std::vector<DatabaseInfo> ListDatabases() override { return target_->ListDatabases(); }
 
  protected:
   ObjectStore* target() const { return target_; }

@@ -201,8 +201,7 @@ TEST(ObjectStore, DamagedFileIsMovedAsideAndANewStoreStarts) {
            store->OpenDatabase(u"Big", 0, 0, &h);
            for (int i = 0; i < 300; ++i) {
              ObjectId id = 0;
-             store->WriteRecord(h, 0, {PropertyValue::String(0, std::u16string(200, u'x'))},
-                                &id);
+             store->WriteRecord(h, 0, {PropertyValue::String(0, std::u16string(200, u'x'))}, &id);
            }
            store->Flush();
          }

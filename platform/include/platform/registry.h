@@ -60,8 +60,7 @@ class Registry {
   virtual ErrorCode CreateKey(RegistryKey parent, const std::u16string& subKey, RegistryKey* key,
                               bool* created = nullptr) = 0;
   // kErrorFileNotFound when the key does not exist.
-  virtual ErrorCode OpenKey(RegistryKey parent, const std::u16string& subKey,
-                            RegistryKey* key) = 0;
+  virtual ErrorCode OpenKey(RegistryKey parent, const std::u16string& subKey, RegistryKey* key) = 0;
   // Roots need no closing; closing one is a success.
   virtual ErrorCode CloseKey(RegistryKey key) = 0;
 

@@ -15,11 +15,11 @@
 // dropped, as are windows the sink can no longer reach.
 //
 // Inner format (SQLite, WAL, one transaction per change, busy timeout for the other
-// process): table store_databases (id, name, folded name unique, type, sort orders as
-// text "prop:flags,..."), store_records (id AUTOINCREMENT so ids are never reused,
-// database), store_properties (record, position, prop, value: INTEGER, TEXT as UTF-8 or
-// BLOB), store_subscribers (database, window, pid, process start time, owner handle).
-// Database names compare case-insensitively.
+// process): store_databases (id, name, folded name unique, type, sort orders as text
+// "prop:flags,..."), store_records (id AUTOINCREMENT, so ids are never reused; db),
+// store_properties (record, position, prop, value: INTEGER, TEXT as UTF-8 or BLOB) and
+// store_subscribers (db, window, pid, process start time). Database names compare
+// case-insensitively. Text is kept as UTF-8, so an unpaired surrogate reads back as U+FFFD.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,12 @@ inline constexpr std::uint16_t kPropBlob = 65;
 constexpr PropertyId MakePropertyId(std::uint16_t number, std::uint16_t type) {
   return (static_cast<PropertyId>(number) << 16) | type;
 }
-constexpr std::uint16_t PropertyNumber(PropertyId id) { return static_cast<std::uint16_t>(id >> 16); }
-constexpr std::uint16_t PropertyType(PropertyId id) { return static_cast<std::uint16_t>(id & 0xFFFF); }
+constexpr std::uint16_t PropertyNumber(PropertyId id) {
+  return static_cast<std::uint16_t>(id >> 16);
+}
+constexpr std::uint16_t PropertyType(PropertyId id) {
+  return static_cast<std::uint16_t>(id & 0xFFFF);
+}
 
 // One property. The field that the type uses holds the value: number for the integer
 // types and bool (0 or 1), fileTime, text, blob.
@@ -89,10 +93,10 @@ inline constexpr std::size_t kMaxSortOrders = 4;
 inline constexpr std::size_t kMaxDatabaseNameLength = 31;  // characters
 
 // The change messages, as the window layer delivers them.
-inline constexpr std::uint32_t kMsgRecordCreated = 1025;   // wParam record id, lParam database id
-inline constexpr std::uint32_t kMsgDatabaseDeleted = 1026; // wParam database id, lParam 0
-inline constexpr std::uint32_t kMsgRecordDeleted = 1027;   // wParam record id, lParam database id
-inline constexpr std::uint32_t kMsgRecordChanged = 1030;   // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgRecordCreated = 1025;    // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgDatabaseDeleted = 1026;  // wParam database id, lParam 0
+inline constexpr std::uint32_t kMsgRecordDeleted = 1027;    // wParam record id, lParam database id
+inline constexpr std::uint32_t kMsgRecordChanged = 1030;    // wParam record id, lParam database id
 
 // Delivers change messages to a window of any process of the device. The window layer
 // implements it by posting the message; returns false when the window no longer exists.
@@ -141,6 +145,13 @@ class ObjectStore {
   virtual ErrorCode Flush() = 0;
   // Closes a handle and drops its notification window. kErrorInvalidHandle for an unknown one.
   virtual ErrorCode CloseDatabase(DatabaseHandle handle) = 0;
+
+  // Every database with its number of records, in the order they were created.
+  struct DatabaseInfo {
+    std::u16string name;
+    std::uint32_t recordCount = 0;
+  };
+  virtual std::vector<DatabaseInfo> ListDatabases() = 0;
 };
 
 // Opens (creating when missing) the object store in the SQLite file dbPath. A file that is
