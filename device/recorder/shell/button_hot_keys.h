@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/device_profile.h"
@@ -13,17 +14,7 @@
 
 namespace plx {
 
-// The platform's hot-key calls for a window of this process.
-class HotKeyRegistrar {
- public:
-  virtual ~HotKeyRegistrar() = default;
-  // False when the key is taken (another program holds it) or the window is gone.
-  virtual bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
-                              KeyCode key) = 0;
-  virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
-};
-
-inline constexpr unsigned kHotKeyModifierWin = 0x0008;  // MOD_WIN
+struct Platform;
 
 // The id ranges of the two screens.
 inline constexpr int kHomeHotKeyBase = 4000;
@@ -41,14 +32,15 @@ struct ButtonHotKey {
 // The group of the device, in registration order: Treo, model 4, or every other model.
 std::vector<ButtonHotKey> ButtonHotKeyGroup(const DeviceProfile& device);
 
-// Registers the group's hot keys with the Win modifier for the buttons of assignments (the
-// record of the screen's mode) that are not left to the handheld. A key another program
-// holds fails silently, and that button keeps the handheld's own behaviour.
-void RegisterButtonHotKeys(HotKeyRegistrar& registrar, WindowHandle window, int hotKeyBase,
+// Registers, through the platform's keyboard, the group's hot keys with the Windows modifier
+// for the buttons of assignments (the record of the screen's mode) that are not left to the
+// handheld. A key another program holds fails silently, and that button keeps the
+// handheld's own behaviour.
+void RegisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
                            const ButtonAssignments& assignments, const DeviceProfile& device);
 
 // Unregisters every id from hotKeyBase to hotKeyBase + 5 that the device's group uses.
-void UnregisterButtonHotKeys(HotKeyRegistrar& registrar, WindowHandle window, int hotKeyBase,
+void UnregisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
                              const DeviceProfile& device);
 
 }  // namespace plx

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "platform/keys.h"
+
 namespace plx {
 namespace {
 
@@ -21,52 +23,51 @@ struct KeyUpRule {
 };
 
 constexpr KeyUpRule kSoftKeys[] = {
-    {0x70, Action::Press, B::UpperLeft},   // VK_F1
-    {0x71, Action::Press, B::UpperRight},  // VK_F2
+    {kKeyF1, Action::Press, B::UpperLeft},
+    {kKeyF2, Action::Press, B::UpperRight},
 };
 
 constexpr KeyUpRule kModel2RecordScreen[] = {
-    {0x70, Action::Press, B::UpperLeft},
-    {0x71, Action::Press, B::UpperRight},
-    {0xC6, Action::Press, B::SideButton},
+    {kKeyF1, Action::Press, B::UpperLeft},
+    {kKeyF2, Action::Press, B::UpperRight},
+    {kKeyApp6, Action::Press, B::SideButton},
 };
 
 constexpr KeyUpRule kModel3[] = {
-    {0x72, Action::Press, B::Button1},  // VK_F3
-    {0x73, Action::Press, B::Button4},  // VK_F4
-    {0xC3, Action::Press, B::Button2},    {0xC4, Action::Press, B::UpperLeft},
-    {0xC5, Action::Press, B::UpperRight}, {0xC6, Action::Press, B::Button3},
-    {0xC8, Action::Press, B::SideButton},
+    {kKeyF3, Action::Press, B::Button1},      {kKeyF4, Action::Press, B::Button4},
+    {kKeyApp3, Action::Press, B::Button2},    {kKeyApp4, Action::Press, B::UpperLeft},
+    {kKeyApp5, Action::Press, B::UpperRight}, {kKeyApp6, Action::Press, B::Button3},
+    {kKeyApp8, Action::Press, B::SideButton},
 };
 
 constexpr KeyUpRule kModel4HomeScreen[] = {
-    {0x70, Action::Press, B::UpperLeft},
-    {0x71, Action::Press, B::UpperRight},
-    {0xC6, Action::Swallow, B::SideButton},
-    {0xC7, Action::Swallow, B::SideButton},
+    {kKeyF1, Action::Press, B::UpperLeft},
+    {kKeyF2, Action::Press, B::UpperRight},
+    {kKeyApp6, Action::Swallow, B::SideButton},
+    {kKeyApp7, Action::Swallow, B::SideButton},
 };
 
 constexpr KeyUpRule kModel12[] = {
-    {0x70, Action::Press, B::UpperLeft},  {0x71, Action::Press, B::UpperRight},
-    {0xC1, Action::Press, B::Button2},    {0xC2, Action::Press, B::Button3},
-    {0xC7, Action::Press, B::SideButton},
+    {kKeyF1, Action::Press, B::UpperLeft},    {kKeyF2, Action::Press, B::UpperRight},
+    {kKeyApp1, Action::Press, B::Button2},    {kKeyApp2, Action::Press, B::Button3},
+    {kKeyApp7, Action::Press, B::SideButton},
 };
 
 constexpr KeyUpRule kModel13[] = {
-    {0x75, Action::Press, B::SideButton},  // VK_F6
+    {kKeyF6, Action::Press, B::SideButton},
 };
 
 constexpr KeyUpRule kOtherHomeScreen[] = {
-    {0x70, Action::Press, B::UpperLeft},
-    {0x71, Action::Press, B::UpperRight},
-    {0xC6, Action::SideIfTreo, B::SideButton},
-    {0xC7, Action::SideIfTreo, B::SideButton},
+    {kKeyF1, Action::Press, B::UpperLeft},
+    {kKeyF2, Action::Press, B::UpperRight},
+    {kKeyApp6, Action::SideIfTreo, B::SideButton},
+    {kKeyApp7, Action::SideIfTreo, B::SideButton},
 };
 
 constexpr KeyUpRule kOtherRecordScreen[] = {
-    {0x70, Action::Press, B::UpperLeft},
-    {0x71, Action::Press, B::UpperRight},
-    {0xC7, Action::SideIfTreo, B::SideButton},
+    {kKeyF1, Action::Press, B::UpperLeft},
+    {kKeyF2, Action::Press, B::UpperRight},
+    {kKeyApp7, Action::SideIfTreo, B::SideButton},
 };
 
 using Rules = std::span<const KeyUpRule>;
@@ -96,22 +97,22 @@ Rules KeyUpRules(KeyScreen screen, DeviceModel model) {
 
 std::optional<HardwareButton> TranslateKeyDown(KeyScreen screen, KeyCode key) {
   switch (key) {
-    case 0x25:  // VK_LEFT
+    case kKeyLeft:
       return B::LeftNavPad;
-    case 0x26:  // VK_UP
+    case kKeyUp:
       return B::UpNavPad;
-    case 0x27:  // VK_RIGHT
+    case kKeyRight:
       return B::RightNavPad;
-    case 0x28:  // VK_DOWN
+    case kKeyDown:
       return B::DownNavPad;
-    case 0x86:  // VK_ACTION
+    case kKeyAction:
       return B::CenterNavPad;
-    case 0x0D:  // VK_RETURN
+    case kKeyReturn:
       if (screen == KeyScreen::RecordPlayback) return B::CenterNavPad;
       return std::nullopt;
-    case 0x70:  // VK_F1, left soft key
+    case kKeyF1:
       return B::UpperLeft;
-    case 0x71:  // VK_F2, right soft key
+    case kKeyF2:
       return B::UpperRight;
     default:
       return std::nullopt;
@@ -154,31 +155,31 @@ std::optional<HardwareButton> TranslateHotKey(int idOffset, DeviceModel model) {
 std::optional<HardwareButton> TranslateLaunchKey(KeyCode key, bool isPalmTreo) {
   if (isPalmTreo) {
     switch (key) {
-      case 0x70:
+      case kKeyF1:
         return B::UpperLeft;
-      case 0x71:
+      case kKeyF2:
         return B::UpperRight;
-      case 0xC1:
+      case kKeyApp1:
         return B::Button2;
-      case 0xC2:
+      case kKeyApp2:
         return B::Button3;
-      case 0xC6:
-      case 0xC7:
+      case kKeyApp6:
+      case kKeyApp7:
         return B::SideButton;
       default:
         return std::nullopt;
     }
   }
   switch (key) {
-    case 0xC1:
+    case kKeyApp1:
       return B::Button1;
-    case 0xC2:
+    case kKeyApp2:
       return B::Button2;
-    case 0xC3:
+    case kKeyApp3:
       return B::Button3;
-    case 0xC4:
+    case kKeyApp4:
       return B::Button4;
-    case 0xC5:
+    case kKeyApp5:
       return B::SideButton;
     default:
       return std::nullopt;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "forwarding_object_store.h"
 #include "platform/context.h"
 #include "platform/store.h"
 #include "recorder/shell/default_assignments.h"
@@ -17,42 +18,34 @@ namespace {
 using F = ButtonFunction;
 using B = HardwareButton;
 
-// Forwards to the real store; a test sets the errors it wants instead.
-class FaultyStore : public ObjectStore {
+// The real store with the faults a test asks for.
+class FaultyStore : public testing::ForwardingObjectStore {
  public:
-  explicit FaultyStore(ObjectStore& real) : real_(real) {}
+  using ForwardingObjectStore::ForwardingObjectStore;
   ErrorCode OpenDatabase(const std::u16string& name, PropertyId sortProperty,
                          WindowHandle notifyWindow, DatabaseHandle* handle) override {
     if (openError) return openError;
-    return real_.OpenDatabase(name, sortProperty, notifyWindow, handle);
+    return ForwardingObjectStore::OpenDatabase(name, sortProperty, notifyWindow, handle);
   }
   ErrorCode CreateDatabase(const std::u16string& name, std::uint32_t type,
                            const std::vector<SortOrder>& sortOrders, ObjectId* database) override {
     if (createError) return createError;
-    return real_.CreateDatabase(name, type, sortOrders, database);
+    return ForwardingObjectStore::CreateDatabase(name, type, sortOrders, database);
   }
   ErrorCode SeekToIndex(DatabaseHandle handle, std::uint32_t index, ObjectId* record) override {
     seekIndex_ = index;
-    return real_.SeekToIndex(handle, index, record);
+    return ForwardingObjectStore::SeekToIndex(handle, index, record);
   }
   ErrorCode ReadRecord(DatabaseHandle handle, ObjectId* record,
                        std::vector<PropertyValue>* properties) override {
     if (seekIndex_ == failReadAt) return readError;
-    return real_.ReadRecord(handle, record, properties);
+    return ForwardingObjectStore::ReadRecord(handle, record, properties);
   }
   ErrorCode WriteRecord(DatabaseHandle handle, ObjectId record,
                         const std::vector<PropertyValue>& properties, ObjectId* written) override {
     ++writes;
-    return real_.WriteRecord(handle, record, properties, written);
+    return ForwardingObjectStore::WriteRecord(handle, record, properties, written);
   }
-  ErrorCode DeleteRecord(DatabaseHandle handle, ObjectId record) override {
-    return real_.DeleteRecord(handle, record);
-  }
-  ErrorCode DeleteDatabase(const std::u16string& name) override {
-    return real_.DeleteDatabase(name);
-  }
-  ErrorCode Flush() override { return real_.Flush(); }
-  ErrorCode CloseDatabase(DatabaseHandle handle) override { return real_.CloseDatabase(handle); }
 
   ErrorCode openError = kErrorSuccess;
   ErrorCode createError = kErrorSuccess;
@@ -61,14 +54,13 @@ class FaultyStore : public ObjectStore {
   int writes = 0;
 
  private:
-  ObjectStore& real_;
   std::uint32_t seekIndex_ = 0;
 };
 
 class ButtonStoreTest : public ::testing::Test {
  protected:
   ButtonStoreTest() : real_(OpenObjectStore(dir_ / "objectstore.db", nullptr, nullptr)) {
-    faulty_ = std::make_unique<FaultyStore>(*real_);
+    faulty_ = std::make_unique<FaultyStore>(real_.get());
     platform.store = faulty_.get();
     platform.messageBoxes = &boxes;
   }

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/context.h"
+#include "platform/keys.h"
 #include "recorder/shell/default_assignments.h"
 
 namespace plx {
@@ -15,15 +17,17 @@ using B = HardwareButton;
 
 constexpr WindowHandle kWindow = 0x51;
 
-// Records every call; keys in taken are refused as held by another program.
-class RecordingRegistrar : public HotKeyRegistrar {
+// Records every hot-key call; keys in taken are refused as held by another program.
+class RecordingKeyboard : public Keyboard {
  public:
   struct Registration {
     int id;
     KeyCode key;
     bool operator==(const Registration&) const = default;
   };
-  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, KeyCode key) override {
+  void SendKey(int, bool) override {}
+  bool IsKeyDown(int) const override { return false; }
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, int key) override {
     EXPECT_EQ(window, kWindow);
     EXPECT_EQ(modifiers, 0x0008u);
     registered.push_back({id, key});
@@ -39,6 +43,16 @@ class RecordingRegistrar : public HotKeyRegistrar {
   std::set<KeyCode> taken;
 };
 
+class HotKeyTest : public ::testing::Test {
+ protected:
+  HotKeyTest() { platform.keyboard = &keyboard; }
+  void Register(int base, const ButtonAssignments& record, const DeviceProfile& device) {
+    RegisterButtonHotKeys(platform, kWindow, base, record, device);
+  }
+  RecordingKeyboard keyboard;
+  Platform platform;
+};
+
 ButtonAssignments Defaults(ScreenMode mode, const DeviceProfile& device) {
   ButtonAssignments record;
   ApplyDefaultAssignments(record, mode, device);
@@ -52,65 +66,58 @@ ButtonAssignments AllTaken() {
   return record;
 }
 
-using Registrations = std::vector<RecordingRegistrar::Registration>;
+using Registrations = std::vector<RecordingKeyboard::Registration>;
 
-TEST(RegisterButtonHotKeys, TreoDefaultsRegisterTheTreoGroup) {
-  RecordingRegistrar registrar;
+TEST_F(HotKeyTest, TreoDefaultsRegisterTheTreoGroup) {
   DeviceProfile treo{kModelPalmTreo700w, true};
-  RegisterButtonHotKeys(registrar, kWindow, kHomeHotKeyBase, Defaults(ScreenMode::Home, treo),
-                        treo);
-  EXPECT_EQ(registrar.registered, (Registrations{{4001, 0xC1}, {4000, 0xC2}, {4004, 0xC3}}));
+  Register(kHomeHotKeyBase, Defaults(ScreenMode::Home, treo), treo);
+  EXPECT_EQ(keyboard.registered, (Registrations{{4001, 0xC1}, {4000, 0xC2}, {4004, 0xC3}}));
 }
 
-TEST(RegisterButtonHotKeys, Treo800wSideButtonUsesItsOwnKey) {
-  RecordingRegistrar registrar;
+TEST_F(HotKeyTest, Treo800wSideButtonUsesItsOwnKey) {
   DeviceProfile treo{kModelPalmTreo800w, true};
-  RegisterButtonHotKeys(registrar, kWindow, kRecordScreenHotKeyBase,
-                        Defaults(ScreenMode::Record, treo), treo);
-  EXPECT_EQ(registrar.registered, (Registrations{{401, 0xC1}, {400, 0xC2}, {404, 0xC6}}));
+  Register(kRecordScreenHotKeyBase, Defaults(ScreenMode::Record, treo), treo);
+  EXPECT_EQ(keyboard.registered, (Registrations{{401, 0xC1}, {400, 0xC2}, {404, 0xC6}}));
 }
 
-TEST(RegisterButtonHotKeys, ButtonsLeftToTheHandheldGetNoHotKey) {
+TEST_F(HotKeyTest, ButtonsLeftToTheHandheldGetNoHotKey) {
   // A Treo 700wx is no Treo here: Buttons 1 to 4 default to PPC Preferences.
-  RecordingRegistrar registrar;
   DeviceProfile device{kModelPalmTreo700w, false};
-  RegisterButtonHotKeys(registrar, kWindow, kHomeHotKeyBase, Defaults(ScreenMode::Home, device),
-                        device);
-  EXPECT_EQ(registrar.registered, (Registrations{{4004, 0xC5}}));
+  Register(kHomeHotKeyBase, Defaults(ScreenMode::Home, device), device);
+  EXPECT_EQ(keyboard.registered, (Registrations{{4004, 0xC5}}));
 }
 
-TEST(RegisterButtonHotKeys, NoneStillTakesTheKey) {
-  RecordingRegistrar registrar;
+TEST_F(HotKeyTest, NoneStillTakesTheKey) {
   DeviceProfile device{kModelOther, false};
   ButtonAssignments record = Defaults(ScreenMode::Home, device);
   record.functions[Index(B::Button2)] = F::None;
   record.functions[Index(B::SideButton)] = F::PpcPreferences;
-  RegisterButtonHotKeys(registrar, kWindow, kHomeHotKeyBase, record, device);
-  EXPECT_EQ(registrar.registered, (Registrations{{4001, 0xC2}}));
+  Register(kHomeHotKeyBase, record, device);
+  EXPECT_EQ(keyboard.registered, (Registrations{{4001, 0xC2}}));
 }
 
-TEST(RegisterButtonHotKeys, Model4DecidesEachKeyByItsOwnButton) {
+TEST_F(HotKeyTest, Model4DecidesEachKeyByItsOwnButton) {
   DeviceProfile device{kModelHpIpaqHw, false};
   {
-    RecordingRegistrar registrar;
-    RegisterButtonHotKeys(registrar, kWindow, 400, AllTaken(), device);
-    EXPECT_EQ(registrar.registered,
+    keyboard = RecordingKeyboard();
+    Register(400, AllTaken(), device);
+    EXPECT_EQ(keyboard.registered,
               (Registrations{
                   {401, 0xC1}, {400, 0xC2}, {404, 0xC3}, {403, 0xCA}, {405, 0xCB}, {402, 0xCC}}));
   }
   {
     // Button 2 decides two keys; Button 1 decides offset 1, whose message runs Button 2.
-    RecordingRegistrar registrar;
+    keyboard = RecordingKeyboard();
     ButtonAssignments record = AllTaken();
     record.functions[Index(B::Button2)] = F::PpcPreferences;
-    RegisterButtonHotKeys(registrar, kWindow, 400, record, device);
-    EXPECT_EQ(registrar.registered,
+    Register(400, record, device);
+    EXPECT_EQ(keyboard.registered,
               (Registrations{{401, 0xC1}, {404, 0xC3}, {403, 0xCA}, {402, 0xCC}}));
     EXPECT_EQ(TranslateHotKey(1, device.model), B::Button2);
   }
 }
 
-TEST(RegisterButtonHotKeys, SideKeyOfOtherModels) {
+TEST_F(HotKeyTest, SideKeyOfOtherModels) {
   struct Case {
     DeviceModel model;
     KeyCode key;
@@ -119,23 +126,22 @@ TEST(RegisterButtonHotKeys, SideKeyOfOtherModels) {
                         {kModelHpIpaqH5000, 0x75}, {kModelKaiser, 0xE9}, {kModelHerm, 0xC5},
                         {kModelOther, 0xC5}};
   for (const Case& c : cases) {
-    RecordingRegistrar registrar;
-    RegisterButtonHotKeys(registrar, kWindow, kHomeHotKeyBase, AllTaken(), {c.model, false});
+    keyboard = RecordingKeyboard();
+    Register(kHomeHotKeyBase, AllTaken(), {c.model, false});
     EXPECT_EQ(
-        registrar.registered,
+        keyboard.registered,
         (Registrations{{4004, c.key}, {4002, 0xC1}, {4001, 0xC2}, {4000, 0xC3}, {4003, 0xC4}}))
         << "model " << c.model;
   }
 }
 
-TEST(RegisterButtonHotKeys, AKeyHeldElsewhereDoesNotStopTheOthers) {
-  RecordingRegistrar registrar;
-  registrar.taken = {0xC1};
-  RegisterButtonHotKeys(registrar, kWindow, kHomeHotKeyBase, AllTaken(), {kModelOther, false});
-  EXPECT_EQ(registrar.registered.size(), 5u);
+TEST_F(HotKeyTest, AKeyHeldElsewhereDoesNotStopTheOthers) {
+  keyboard.taken = {0xC1};
+  Register(kHomeHotKeyBase, AllTaken(), {kModelOther, false});
+  EXPECT_EQ(keyboard.registered.size(), 5u);
 }
 
-TEST(UnregisterButtonHotKeys, FreesTheIdsOfTheDevicesGroup) {
+TEST_F(HotKeyTest, UnregisterFreesTheIdsOfTheDevicesGroup) {
   struct Case {
     DeviceProfile device;
     std::vector<int> ids;
@@ -146,9 +152,9 @@ TEST(UnregisterButtonHotKeys, FreesTheIdsOfTheDevicesGroup) {
       {{kModelOther, false}, {400, 401, 402, 403, 404}},
   };
   for (const Case& c : cases) {
-    RecordingRegistrar registrar;
-    UnregisterButtonHotKeys(registrar, kWindow, kRecordScreenHotKeyBase, c.device);
-    EXPECT_EQ(registrar.unregistered, c.ids) << "model " << c.device.model;
+    keyboard = RecordingKeyboard();
+    UnregisterButtonHotKeys(platform, kWindow, kRecordScreenHotKeyBase, c.device);
+    EXPECT_EQ(keyboard.unregistered, c.ids) << "model " << c.device.model;
   }
 }
 
