@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/msgbox.h"
+#include "platform/ui.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
@@ -33,18 +34,19 @@ struct KeypadIconChoice {
 std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, ScreenMode mode,
                                                  HardwareButton button, std::int32_t recPlusState);
 
-// One entry of the recorder's icon table: a code with the window layer's handles of its
-// normal and pressed image.
+// One entry of the recorder's icon table: a code with the images a keypad button draws in
+// its normal and in its pressed state.
 struct KeypadIconEntry {
-  KeypadIcon code;
-  std::uintptr_t normalImage;
-  std::uintptr_t pressedImage;
+  KeypadIcon code = 0;
+  Image normalImage;
+  Image pressedImage;
 };
 
 // The first entry with that code, searching in table order; null when there is none.
 const KeypadIconEntry* FindKeypadIcon(std::span<const KeypadIconEntry> table, KeypadIcon code);
 
-// A button of a screen's keypad graphic.
+// A button of a screen's keypad graphic (an ImageButton of the screen, and the icon code it
+// shows, which the record/playback screen acts on).
 class KeypadButton {
  public:
   virtual ~KeypadButton() = default;

@@ -103,6 +103,11 @@ class FakeKeypadButton : public KeypadButton {
   std::vector<KeypadIconEntry> shown;
 };
 
+// An entry whose images are told apart by their width: tag for normal, tag + 100 pressed.
+KeypadIconEntry Entry(KeypadIcon code, int tag) {
+  return {code, Image::Filled(tag, 1, Color{}), Image::Filled(tag + 100, 1, Color{})};
+}
+
 class SetKeypadIconTest : public ::testing::Test {
  protected:
   SetKeypadIconTest() {
@@ -116,8 +121,7 @@ class SetKeypadIconTest : public ::testing::Test {
   Platform platform;
   ButtonRecords records;
   // Two entries with code 14: the first wins. No entry for 27 (Volume Down on a soft key).
-  std::vector<KeypadIconEntry> icons = {
-      {13, 0x1301, 0x1302}, {14, 0x1401, 0x1402}, {14, 0x1411, 0x1412}, {22, 0x2201, 0x2202}};
+  std::vector<KeypadIconEntry> icons = {Entry(13, 1), Entry(14, 2), Entry(14, 3), Entry(22, 4)};
   KeypadIconSource source;
   FakeKeypadButton keypad;
 };
@@ -127,8 +131,8 @@ TEST_F(SetKeypadIconTest, GivesTheButtonBothImagesOfTheFirstEntry) {
   EXPECT_TRUE(Set(M::Record, B::RightNavPad));
   ASSERT_EQ(keypad.shown.size(), 1u);
   EXPECT_EQ(keypad.shown[0].code, 14);
-  EXPECT_EQ(keypad.shown[0].normalImage, 0x1401u);
-  EXPECT_EQ(keypad.shown[0].pressedImage, 0x1402u);
+  EXPECT_EQ(keypad.shown[0].normalImage.width, 2);
+  EXPECT_EQ(keypad.shown[0].pressedImage.width, 102);
   EXPECT_TRUE(boxes.shown().empty());
 }
 
