@@ -137,6 +137,13 @@ std::optional<int> HostKeyMap::CodeFor(int qtKey) const {
   return it->second;
 }
 
+std::optional<int> MapHostKey(const std::string& hostKey, const IniFile* config) {
+  HostKeyMap map;
+  if (config) map.Apply(*config);
+  auto key = HostKeyFromName(hostKey);
+  return key ? map.CodeFor(*key) : std::nullopt;
+}
+
 std::optional<int> HostKeyMap::QtKeyFor(int code) const {
   switch (code) {
     case kKeyLeft:

@@ -118,6 +118,8 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
     keysDown.erase(code);
   else
     keysDown.insert(code);
+  // An open popup menu takes the keys.
+  if (QApplication::activePopupWidget()) return false;
   Window* fg = Foreground();
   bool held = false;
   for (const HotKey& h : hotKeys) {
@@ -218,6 +220,13 @@ void Ui::Impl::Tap(Point p) {
   QWidget* target = screen->childAt(pt);
   if (!target) target = screen;
   while (target != screen && !target->isEnabled()) target = target->parentWidget();
+  // A tap gives the focus as a click does (Qt does so only for the host's own clicks).
+  for (QWidget* w = target; w && w != screen; w = w->parentWidget()) {
+    if (w->focusPolicy() & Qt::ClickFocus) {
+      w->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+  }
   SendMouse(target, target->mapFrom(screen, pt), global);
 }
 
@@ -553,6 +562,7 @@ bool WindowSystem::PlayScript(const std::string& text, const std::string& name,
   std::vector<ScriptCommand> commands;
   if (!ParseScript(text, name, &commands, error)) return false;
   Ui::Impl& u = parts_->ui->impl();
+  u.quitting = false;
   parts_->script = std::make_unique<ScriptDriver>(u, std::move(commands), name);
   u.script = parts_->script.get();
   parts_->script->Start();

@@ -418,11 +418,12 @@ int Dialog::DoModal(Window* owner) {
   Window* ownerWindow = owner ? owner : u.Foreground();
   WindowHandle ownerHandle = ownerWindow ? ownerWindow->handle() : 0;
   modal_ = true;
+  if (ownerWindow) ownerWindow->Enable(false);
   if (!Build(ownerWindow)) {
     modal_ = false;
+    if (ownerWindow) ownerWindow->Enable(true);
     return -1;
   }
-  if (ownerWindow) ownerWindow->Enable(false);
   if (!impl()->ended) {
     impl()->widget->show();
     u.Activate(this);

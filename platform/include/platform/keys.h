@@ -3,12 +3,14 @@
 // The host keyboard stands for the handheld's buttons through a key map (device.ini,
 // section [keys], one "HOSTKEY = CODE" line each; CODE is a number or a key name below).
 // The default map:
-//   arrows -> Left, Up, Right, Down (0x25..0x28)   Enter -> Return (0x0D)
-//   Space -> Action (0x86)                         F1, F2 -> soft keys (0x70, 0x71)
-//   F3, F4, F6 -> 0x72, 0x73, 0x75                 F5..F12 -> App1..App8 (0xC1..0xC8)
-//   Insert -> 0xCA, Home -> 0xCB, End -> 0xCC       PageUp -> 0xE9, Pause -> Power (0xDF)
-//   Escape -> Escape (0x1B)     Backspace, Tab, Delete, letters and digits as themselves
-// Host key names are Qt's (QKeySequence text: "F5", "Space", "Left", "1", "A").
+//   arrows -> Left, Up, Right, Down (0x25..0x28)   Return, Enter -> Return (0x0D)
+//   Space -> Action (0x86)                         F1, F2 -> SoftLeft, SoftRight (0x70, 0x71)
+//   F3, F4 -> 0x72, 0x73     Insert -> F6 (0x75)   F5..F12 -> App1..App8 (0xC1..0xC8)
+//   Home -> 0xCA, End -> 0xCB, PgUp -> 0xCC        PgDown -> 0xE9, Pause -> Power (0xDF)
+//   Meta -> Windows (0x5B)   Escape, Backspace, Tab, Delete, letters, digits as themselves
+// Host key names are those of the host's key names ("F5", "Space", "PgUp", "1", "A").
+// A key the foreground window does not take in OnKeyDown goes on to the focused control
+// as the host key it was.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include "platform/msgbox.h"
 
 namespace plx {
+
+class IniFile;
 
 inline constexpr int kKeyBack = 0x08;
 inline constexpr int kKeyTab = 0x09;
@@ -69,6 +73,10 @@ inline constexpr unsigned kModKeyUp = 0x1000;
 std::optional<int> KeyCodeFromName(std::string_view name);
 // The name of a key code ("Action", "App1", "0x9A" for codes without a name).
 std::string KeyName(int code);
+
+// The key code a host key gives under device.ini's [keys] (config may be null); empty
+// for a host key that is not mapped.
+std::optional<int> MapHostKey(const std::string& hostKey, const IniFile* config);
 
 class Keyboard {
  public:

@@ -741,7 +741,8 @@ class WindowSystem {
   // Fills ui, shell, keyboard and messageBoxes of the context, and takes the file system
   // of the context for drive notifications.
   void Attach(Platform& platform);
-  // Plays a script given as text (name is used in messages); the same as --script.
+  // Plays a script given as text (name is used in messages); the same as --script. An
+  // earlier script's quit no longer holds.
   bool PlayScript(const std::string& text, const std::string& name, std::string* error);
 
   struct Parts;
