@@ -29,6 +29,7 @@ WaveResult FromAlsaOpenError(int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
+    case EINVAL:  // a card number that does not exist
       return kMmSysErrNoDriver;
     case EBUSY:
     case EAGAIN:
@@ -90,8 +91,8 @@ class AlsaPort : public AudioPort {
       // neither hangs nor records at full speed.
       std::size_t rest = (frames - done) * format_.blockAlign;
       if (capture_) std::memset(data + done * format_.blockAlign, SilenceByte(format_), rest);
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          static_cast<std::int64_t>(rest) * 1'000'000 / format_.avgBytesPerSec));
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(rest) *
+                                                            1'000'000 / format_.avgBytesPerSec));
     }
   }
   std::size_t PieceBytes() const override { return PieceFor(format_); }
@@ -159,8 +160,8 @@ class AlsaAudioSystem : public PortAudioSystem {
     snd_pcm_nonblock(handle, 0);
     error = snd_pcm_set_params(handle,
                                pcm.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE,
-                               SND_PCM_ACCESS_RW_INTERLEAVED, pcm.channels, pcm.samplesPerSec,
-                               1, options_.latencyMs * 1000);
+                               SND_PCM_ACCESS_RW_INTERLEAVED, pcm.channels, pcm.samplesPerSec, 1,
+                               options_.latencyMs * 1000);
     if (error < 0) {
       SetErrorDetail("ALSA " + name + ": format refused: " + snd_strerror(error));
       snd_pcm_close(handle);

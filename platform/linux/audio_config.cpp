@@ -53,8 +53,8 @@ bool ParseSpecs(const IniFile& config, const char* key, std::vector<VirtualDevic
   for (const std::string& item : items) {
     VirtualDeviceSpec spec;
     if (!ParseSpec(item, &spec)) {
-      *error = std::string("device.ini: [audio] ") + key + ": not any, pcm8, pcm16 or a rate: " +
-               item;
+      *error =
+          std::string("device.ini: [audio] ") + key + ": not any, pcm8, pcm16 or a rate: " + item;
       return false;
     }
     specs->push_back(spec);
@@ -63,8 +63,7 @@ bool ParseSpecs(const IniFile& config, const char* key, std::vector<VirtualDevic
 }
 
 std::unique_ptr<AudioSystem> MakeVirtualFromConfig(const IniFile& config,
-                                                   const std::string& baseDir,
-                                                   std::string* error) {
+                                                   const std::string& baseDir, std::string* error) {
   VirtualAudioOptions options;
   std::string pace = config.GetOr(kSection, "pace", "realtime");
   if (pace != "realtime" && pace != "fast") {

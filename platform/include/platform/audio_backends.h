@@ -57,15 +57,15 @@ struct VirtualDeviceSpec {
 };
 
 struct VirtualAudioOptions {
-  bool realTime = false;         // pace at the format's byte rate
-  VirtualSourceFactory source;   // null: silence
-  VirtualSinkFactory sink;       // null: discard
+  bool realTime = false;        // pace at the format's byte rate
+  VirtualSourceFactory source;  // null: silence
+  VirtualSinkFactory sink;      // null: discard
   std::vector<VirtualDeviceSpec> captureDevices{VirtualDeviceSpec{}};
   std::vector<VirtualDeviceSpec> renderDevices{VirtualDeviceSpec{}};
 };
 
 struct AlsaAudioOptions {
-  std::string capture = "default";              // capture device 0
+  std::string capture = "default";                // capture device 0
   std::vector<std::string> render = {"default"};  // render devices 0, 1, ...
   unsigned latencyMs = 200;
 };
