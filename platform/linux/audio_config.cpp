@@ -117,8 +117,8 @@ std::unique_ptr<AudioSystem> MakeAudioSystem(const IniFile& config, const std::s
   if (backend == "virtual") return MakeVirtualFromConfig(config, baseDir, error);
   if (backend == "alsa") {
     AlsaAudioOptions options;
-    options.capture = config.GetOr(kSection, "capture", "default");
-    options.render = SplitList(config.GetOr(kSection, "render", "default"));
+    options.capture = config.GetOr(kSection, "alsa_capture", "default");
+    options.render = SplitList(config.GetOr(kSection, "alsa_playback", "default"));
     if (options.render.empty()) options.render.push_back("default");
     int latency = config.GetInt(kSection, "latency_ms", 200);
     options.latencyMs = latency > 0 ? static_cast<unsigned>(latency) : 200;

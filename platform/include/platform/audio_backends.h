@@ -88,7 +88,7 @@ VirtualSinkFactory WavFileSink(std::string path);
 // The back end that device.ini's [audio] section names. Relative file names are taken
 // from baseDir (the device folder). Null and *error on a bad setting.
 //   backend = virtual (default) | alsa
-//   alsa:    capture = default         render = default[, other, ...]
+//   alsa:    alsa_capture = default    alsa_playback = default[, other, ...] (render 0, 1, ...)
 //   virtual: input = silence | tone | wav   input_file = mic.wav   input_loop = true
 //            tone_hz = 440   tone_level = 0.5
 //            output = discard | wav   output_file = speaker.wav
