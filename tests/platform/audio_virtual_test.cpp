@@ -193,8 +193,8 @@ TEST_P(VirtualAudioOpen, AnswersWithTheHandheldsCodes) {
   VirtualAudioOptions options;
   options.sink = testing::MemorySink(played);
   // Device 0 refuses 8-bit audio, device 1 takes anything.
-  options.renderDevices = {VirtualDeviceSpec{16, 0, 0}, VirtualDeviceSpec{}};
-  options.captureDevices = {VirtualDeviceSpec{16, 0, 0}, VirtualDeviceSpec{}};
+  options.renderDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
+  options.captureDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
   auto audio = MakeVirtualAudio(options);
   WaveResult r;
   if (c.render) {
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"UnknownBackend", "[audio]\nbackend = oss\n", "backend", 0},
         ConfigCase{"WavWithoutFile", "[audio]\ninput = wav\n", "input_file", 0},
         ConfigCase{"BadPace", "[audio]\npace = slow\n", "pace", 0},
-        ConfigCase{"BadDeviceSpec", "[audio]\nrender_devices = pcm24\n", "pcm24", 0}),
+        ConfigCase{"BadDeviceKind", "[audio]\nrender_devices = pcm24\n", "pcm24", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioConfig, WavMicrophoneAndSpeakerFilesAreTakenFromTheDeviceFolder) {

@@ -49,7 +49,7 @@ using VirtualSinkFactory = std::function<std::unique_ptr<VirtualSink>(
     std::uint32_t deviceId, const WaveFormat& pcm, std::string* error)>;
 
 // Which PCM formats one virtual device accepts; 0 means any.
-struct VirtualDeviceSpec {
+struct VirtualDevice {
   std::uint16_t bits = 0;
   std::uint32_t rate = 0;
   std::uint16_t channels = 0;
@@ -60,8 +60,8 @@ struct VirtualAudioOptions {
   bool realTime = false;        // pace at the format's byte rate
   VirtualSourceFactory source;  // null: silence
   VirtualSinkFactory sink;      // null: discard
-  std::vector<VirtualDeviceSpec> captureDevices{VirtualDeviceSpec{}};
-  std::vector<VirtualDeviceSpec> renderDevices{VirtualDeviceSpec{}};
+  std::vector<VirtualDevice> captureDevices{VirtualDevice{}};
+  std::vector<VirtualDevice> renderDevices{VirtualDevice{}};
 };
 
 struct AlsaAudioOptions {

@@ -259,7 +259,7 @@ TEST(WaveOutDevice, DeviceCountAndFirstAcceptingDevice) {
   auto played = std::make_shared<testing::PlayedAudio>();
   VirtualAudioOptions options;
   options.sink = testing::MemorySink(played);
-  options.renderDevices = {VirtualDeviceSpec{16, 0, 0}, VirtualDeviceSpec{}};
+  options.renderDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
   auto audio = MakeVirtualAudio(options);
   Platform platform;
   platform.audio = audio.get();
