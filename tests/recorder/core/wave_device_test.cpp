@@ -212,15 +212,15 @@ TEST(WaveOutDevice, WritesToTheWavFileOfTheSpeaker) {
 TEST(WaveOutDevice, ResetHandsEveryBufferBackSoCloseReturnsAtOnce) {
   Rig rig(/*realTime=*/true);
   WaveOutDevice device(rig.platform);
-  ASSERT_TRUE(device.Allocate(4096, 2));
+  ASSERT_TRUE(device.Allocate(16000, 2));
   ASSERT_EQ(device.Open(WaveFormat::Pcm(8000, 8), 0), kMmSysErrNoError);
-  // Half a second of audio each: the first buffer is still playing when the reset comes.
-  ASSERT_TRUE(device.Write(PositionBytes(0, 4096).data(), 4096));
+  // Two seconds of audio each: the first buffer is still playing when the reset comes.
+  ASSERT_TRUE(device.Write(PositionBytes(0, 16000).data(), 16000));
   EXPECT_EQ(device.freeCount(), 1u);
   device.Reset();
   EXPECT_EQ(device.freeCount(), 2u);
   device.Close();
-  EXPECT_LT(rig.played->Bytes().size(), 4096u);
+  EXPECT_LT(rig.played->Bytes().size(), 16000u);
   EXPECT_TRUE(rig.Messages().empty());
 }
 
