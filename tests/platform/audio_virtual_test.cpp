@@ -80,7 +80,6 @@ TEST(VirtualAudio, CaptureDeliversTheSourceInOrderWithoutLossOrRepeat) {
     ASSERT_EQ(in->AddBuffer(h), kMmSysErrNoError);
   }
   EXPECT_EQ(got, PositionBytes(0, got.size()));
-  EXPECT_EQ(in->Close(), kWaveErrStillPlaying);
   ASSERT_EQ(in->Reset(), kMmSysErrNoError);
   for (const WaveHeader& h : buffers.headers) EXPECT_FALSE(h.flags.load() & kWaveHeaderInQueue);
   ASSERT_EQ(in->Close(), kMmSysErrNoError);
@@ -101,6 +100,7 @@ TEST(VirtualAudio, HeadersMustBePreparedAndCannotBeUnpreparedWhileQueued) {
   ASSERT_EQ(in->AddBuffer(&h), kMmSysErrNoError);
   EXPECT_EQ(in->UnprepareHeader(&h), kWaveErrStillPlaying);
   EXPECT_EQ(in->AddBuffer(&h), kWaveErrStillPlaying);
+  EXPECT_EQ(in->Close(), kWaveErrStillPlaying);
   // Not started: the buffer waits, and a reset hands it back empty.
   ASSERT_EQ(in->Reset(), kMmSysErrNoError);
   EXPECT_EQ(h.bytesRecorded, 0u);
