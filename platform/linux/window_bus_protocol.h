@@ -49,7 +49,7 @@ struct Frame {
   std::uint64_t target = 0;   // WindowHandle of the receiving window
   std::uint32_t message = 0;  // window message number
   std::uint64_t wParam = 0;
-  std::int64_t lParam = 0;    // in a kReply: the handler's result
+  std::int64_t lParam = 0;                // in a kReply: the handler's result
   ReplyStatus status = ReplyStatus::kOk;  // kReply only
   std::uint32_t payloadSize = 0;
 };
