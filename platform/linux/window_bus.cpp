@@ -224,11 +224,13 @@ struct WindowBus::Impl {
     p.callId = frame->callId;
     if (p.message.sent) {
       p.replyFd = fd;
-    } else {
-      Reply(fd, frame->callId, ReplyStatus::kOk, 0);
-      close(fd);
+      Enqueue(std::move(p));
+      return;
     }
+    // Acknowledged once queued, so a post is in the queue by the time PostMessage returns.
     Enqueue(std::move(p));
+    Reply(fd, frame->callId, ReplyStatus::kOk, 0);
+    close(fd);
   }
 
   // Sends one request to another process and returns its answer. On the UI thread the

@@ -1,0 +1,6 @@
+# The window bus tests reach the Linux implementation and run a second process.
+add_executable(window_bus_peer ${CMAKE_CURRENT_LIST_DIR}/window_bus_peer.cpp)
+target_include_directories(window_bus_peer PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+target_link_libraries(window_bus_peer PRIVATE plx_platform)
+target_include_directories(window_bus_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+add_dependencies(window_bus_test window_bus_peer)
