@@ -161,13 +161,14 @@ class WindowBusTest : public ::testing::Test {
 
   plx::testing::TempDir dir_;
   std::string runDir_;
-  std::unique_ptr<WindowBus> bus_;
-  WindowHandle window_ = 0;
-  WindowHandle peerWindow_ = 0;
-  std::vector<std::intptr_t> records_;
+  // Declared before the bus, whose listener calls Nudge until the bus is gone.
   std::mutex mutex_;
   std::condition_variable wake_;
   bool woken_ = false;
+  std::vector<std::intptr_t> records_;
+  std::unique_ptr<WindowBus> bus_;
+  WindowHandle window_ = 0;
+  WindowHandle peerWindow_ = 0;
 };
 
 TEST_F(WindowBusTest, SendsBothWaysAndAnswersWhileWaiting) {
@@ -225,9 +226,11 @@ TEST_F(WindowBusTest, FailedSendsReturnAnErrorInsteadOfHanging) {
       {"peer killed before the send", Setup::kKilledBefore, BusStatus::kPeerGone},
       {"handle the live peer does not own", Setup::kUnknownWindow, BusStatus::kNoWindow},
   };
-  bus_->SetSendTimeout(300ms);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Only the peer that never answers waits for the timeout; the others must fail
+    // without it, so they keep a long one.
+    bus_->SetSendTimeout(c.setup == Setup::kNeverAnswers ? 300ms : kSafety);
     auto peer = StartPeer();
     WindowHandle target = peerWindow_;
     std::uint32_t message = kEcho;
