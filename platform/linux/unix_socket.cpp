@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace plx::bus {
 namespace {
@@ -66,14 +67,19 @@ int ListenIn(int dirFd, const std::string& dirPath, const std::string& name, std
   return fd;
 }
 
-int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name) {
+int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name, Deadline deadline) {
   sockaddr_un addr;
   if (!AddressOf(dirFd, dirPath, name, &addr)) return -ENAMETOOLONG;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -errno;
   while (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
     if (errno == EINTR) continue;
-    int err = errno;
+    // A full backlog (a stopped or swamped peer) answers EAGAIN: retry until the deadline.
+    if (errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    int err = errno == EAGAIN ? ETIMEDOUT : errno;
     close(fd);
     return -err;
   }

@@ -15,8 +15,9 @@ using Deadline = std::chrono::steady_clock::time_point;
 // says why in *error. The socket file is made 0600.
 int ListenIn(int dirFd, const std::string& dirPath, const std::string& name, std::string* error);
 
-// Connects to name inside the folder. Returns the socket or -errno.
-int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name);
+// Connects to name inside the folder, waiting (until the deadline) while the listener's
+// backlog is full. Returns the socket, non-blocking, or -errno (-ETIMEDOUT at the deadline).
+int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name, Deadline deadline);
 
 // True when the process at the other end runs as our effective user.
 bool PeerIsOurUser(int fd);

@@ -237,15 +237,15 @@ struct WindowBus::Impl {
   // wait serves messages sent to this process.
   SendResult Call(FrameKind kind, const BusMessage& message) {
     int owner = OwnerPid(message.target);
-    int fd = bus::ConnectIn(folder->fd(), folder->path(), bus::SocketName(owner));
-    if (fd < 0) return {BusStatus::kPeerGone, 0};
+    Deadline deadline = SendDeadline();
+    int fd = bus::ConnectIn(folder->fd(), folder->path(), bus::SocketName(owner), deadline);
+    if (fd < 0) return {fd == -ETIMEDOUT ? BusStatus::kTimeout : BusStatus::kPeerGone, 0};
     struct Closer {
       int fd;
       ~Closer() { close(fd); }
     } closer{fd};
     if (!bus::PeerIsOurUser(fd)) return {BusStatus::kNotAllowed, 0};
 
-    Deadline deadline = SendDeadline();
     Frame request;
     request.kind = kind;
     request.callId = nextCallId.fetch_add(1);

@@ -66,6 +66,12 @@ class Peer {
     kill(pid_, SIGKILL);
     Reap();
   }
+  // Stops the process (SIGSTOP) and waits until it is stopped.
+  bool Stop() {
+    if (kill(pid_, SIGSTOP) != 0) return false;
+    int status = 0;
+    return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+  }
   // Waits for the end of the process and returns its exit code (-1 when killed).
   int Reap() {
     int status = 0;
@@ -214,7 +220,7 @@ TEST_F(WindowBusTest, PayloadCrossesUpToItsLimit) {
 }
 
 TEST_F(WindowBusTest, FailedSendsReturnAnErrorInsteadOfHanging) {
-  enum class Setup { kDiesWhileHandling, kNeverAnswers, kKilledBefore, kUnknownWindow };
+  enum class Setup { kDiesWhileHandling, kNeverAnswers, kStopped, kKilledBefore, kUnknownWindow };
   struct Case {
     const char* name;
     Setup setup;
@@ -223,6 +229,7 @@ TEST_F(WindowBusTest, FailedSendsReturnAnErrorInsteadOfHanging) {
   const Case cases[] = {
       {"peer dies while handling", Setup::kDiesWhileHandling, BusStatus::kPeerGone},
       {"peer never answers", Setup::kNeverAnswers, BusStatus::kTimeout},
+      {"peer stopped", Setup::kStopped, BusStatus::kTimeout},
       {"peer killed before the send", Setup::kKilledBefore, BusStatus::kPeerGone},
       {"handle the live peer does not own", Setup::kUnknownWindow, BusStatus::kNoWindow},
   };
@@ -230,7 +237,8 @@ TEST_F(WindowBusTest, FailedSendsReturnAnErrorInsteadOfHanging) {
     SCOPED_TRACE(c.name);
     // Only the peer that never answers waits for the timeout; the others must fail
     // without it, so they keep a long one.
-    bus_->SetSendTimeout(c.setup == Setup::kNeverAnswers ? 300ms : kSafety);
+    bool waitsForTimeout = c.setup == Setup::kNeverAnswers || c.setup == Setup::kStopped;
+    bus_->SetSendTimeout(waitsForTimeout ? 300ms : kSafety);
     auto peer = StartPeer();
     WindowHandle target = peerWindow_;
     std::uint32_t message = kEcho;
@@ -240,6 +248,9 @@ TEST_F(WindowBusTest, FailedSendsReturnAnErrorInsteadOfHanging) {
         break;
       case Setup::kNeverAnswers:
         message = kHang;
+        break;
+      case Setup::kStopped:
+        ASSERT_TRUE(peer->Stop());
         break;
       case Setup::kKilledBefore:
         peer->Kill();
