@@ -103,7 +103,7 @@ struct WindowBus::Impl {
   std::unique_ptr<bus::RunFolder> folder;
   int listenFd = -1;
   int stopFd = -1;      // wakes the listener to end
-  int incomingFd = -1;  // readable while messages are queued; the UI thread waits on it
+  int incomingFd = -1;  // signalled at every queued message; the waiting UI thread polls it
   std::thread listener;
 
   std::atomic<std::uint32_t> nextLocal{1};
