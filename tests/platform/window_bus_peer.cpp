@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
   });
 
   for (int i = 3; i < argc; ++i) {
-    std::string spec = argv[i];
-    auto colon = spec.find(':');
+    std::string window = argv[i];
+    auto colon = window.find(':');
     WindowHandle handle = bus->NewHandle();
     if (colon == std::string::npos ||
-        !bus->RegisterWindow(handle, W(spec.substr(0, colon)), W(spec.substr(colon + 1))))
+        !bus->RegisterWindow(handle, W(window.substr(0, colon)), W(window.substr(colon + 1))))
       return 1;
     mine.push_back(handle);
   }
