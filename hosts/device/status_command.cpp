@@ -1,6 +1,8 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/msgbox.h"
@@ -27,6 +29,11 @@ int StatusCommand(const std::string& deviceDir) {
               p.info->platformMinorVersion);
   std::printf("  clock: %s\n", FormatSystemTime(p.clock->LocalTime()).c_str());
   std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
+  for (const auto& line : p.audio->DescribeDevices()) std::printf("    %s\n", line.c_str());
+  std::printf("ALSA devices of this machine\n");
+  auto alsa = ListAlsaDevices();
+  if (alsa.empty()) std::printf("  none (no sound card: use [audio] backend = virtual)\n");
+  for (const auto& line : alsa) std::printf("  %s\n", line.c_str());
 
   std::printf("Storage cards\n");
   for (const CardInfo& card : ListCards(device->paths())) {
