@@ -1,8 +1,12 @@
 // The shell's parts: top bar, full screen, input panel, LED and application keys.
 #include <gtest/gtest.h>
 
+#include "faulty_file_system.h"
+#include "in_memory_file_system.h"
+#include "platform/context.h"
 #include "platform/ini_file.h"
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "temp_dir.h"
 #include "ui_fixture.h"
@@ -71,6 +75,45 @@ TEST_F(ShellTest, LedStateIsDumped) {
     EXPECT_EQ(shell().Led(), c.mode);
     EXPECT_NE(Dump().find(c.line), std::string::npos) << c.line;
   }
+}
+
+TEST_F(ShellTest, CardEventsReachTheRegisteredWindowOnItsThread) {
+  testing::InMemoryFileSystem memory;
+  testing::FaultyFileSystem fs(&memory);
+  Platform platform;
+  platform.fs = &fs;
+  system_->Attach(platform);
+  EXPECT_EQ(platform.shell, &shell());
+  EXPECT_EQ(platform.ui, &ui());
+  struct Home : Window {
+    using Window::Window;
+    std::vector<std::string> seen;
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+      if (message == kMsgDriveChange) {
+        auto* change = reinterpret_cast<const DriveChange*>(l);
+        seen.push_back((w == kDriveAdded     ? "added "
+                        : w == kDriveRemoved ? "removed "
+                                             : "? ") +
+                       N(change->root));
+      }
+      return Window::OnMessage(message, w, l);
+    }
+  } home(ui());
+  ASSERT_TRUE(home.Create(u"Parlivox", u"Home", Rect::At(0, 26, 240, 294)));
+  int id = shell().RegisterDriveNotifications(home.handle(), kMsgDriveChange);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(shell().RegisterDriveNotifications(999, kMsgDriveChange), 0);
+  fs.VanishCard(u"\\SD Card");
+  EXPECT_TRUE(home.seen.empty());  // delivered from the event loop, not the card's thread
+  fs.RestoreCard(u"\\SD Card");
+  ui().ProcessEvents();
+  EXPECT_EQ(home.seen, (std::vector<std::string>{"removed \\SD Card", "added \\SD Card"}));
+  shell().DeregisterDriveNotifications(id);
+  fs.VanishCard(u"\\SD Card");
+  ui().ProcessEvents();
+  EXPECT_EQ(home.seen.size(), 2u);
+  home.Destroy();
+  system_.reset();  // the shell lets go of the file system before it goes
 }
 
 TEST(ShellAppKeys, AssociationsComeFromDeviceIni) {
