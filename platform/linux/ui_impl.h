@@ -26,6 +26,7 @@ class WindowWidget;
 class KeyboardImpl;
 class ScriptDriver;
 class HostKeyMap;
+class BusLink;
 
 // Calls the protected handlers of a Window for the platform.
 struct WindowAccess {
@@ -121,10 +122,13 @@ struct Ui::Impl : public QObject {
   LedMode led = LedMode::kOff;
 
   ScriptDriver* script = nullptr;  // set while a script plays
+  std::unique_ptr<BusLink> bus;    // null: windows of this process only
 
   // Window table.
   WindowHandle Register(Window* window);
   void Unregister(WindowHandle handle);
+  // The window's title or class changed.
+  void Relist(Window* window);
   Window* Local(WindowHandle handle) const;
   Window* Foreground() const;
   void Activate(Window* window, bool byTap = false);

@@ -18,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "script_driver.h"
+#include "ui_bus.h"
 #include "ui_screen.h"
 #include "ui_services.h"
 
@@ -31,12 +32,15 @@ Ui::Impl::Impl(WindowSystemOptions o)
 
 Ui::Impl::~Impl() {
   if (qApp) qApp->removeEventFilter(this);
+  bus.reset();
   delete screen;
 }
 
 WindowHandle Ui::Impl::Register(Window* window) {
   WindowHandle handle =
-      (static_cast<WindowHandle>(getpid() & 0x7FFF) << 16) | (nextHandle++ & 0xFFFF);
+      bus ? bus->NewHandle()
+          : (static_cast<WindowHandle>(getpid() & 0x7FFF) << 16) | (nextHandle++ & 0xFFFF);
+  if (bus) bus->List(handle, window->ClassName(), window->Title());
   windows[handle] = window;
   zOrder.push_back(handle);
   std::lock_guard lock(liveMutex);
@@ -51,6 +55,7 @@ void Ui::Impl::Unregister(WindowHandle handle) {
     live.erase(handle);
   }
   windows.erase(handle);
+  if (bus) bus->Unlist(handle);
   zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), handle), zOrder.end());
   hotKeys.erase(std::remove_if(hotKeys.begin(), hotKeys.end(),
                                [handle](const HotKey& h) { return h.window == handle; }),
@@ -59,6 +64,11 @@ void Ui::Impl::Unregister(WindowHandle handle) {
   if (after && after != before && before && before->handle() == 0) {
     Deliver(after->handle(), kMsgActivate, 1, 0);
   }
+  UpdateShell();
+}
+
+void Ui::Impl::Relist(Window* window) {
+  if (bus && window->handle()) bus->List(window->handle(), window->ClassName(), window->Title());
   UpdateShell();
 }
 
@@ -98,14 +108,15 @@ void Ui::Impl::Activate(Window* window, bool byTap) {
 std::intptr_t Ui::Impl::Deliver(WindowHandle handle, unsigned message, std::uintptr_t w,
                                 std::intptr_t l) {
   Window* window = Local(handle);
-  if (!window) return 0;
-  return WindowAccess::Dispatch(*window, message, w, l);
+  if (window) return WindowAccess::Dispatch(*window, message, w, l);
+  if (bus) return bus->Send(handle, message, w, l).value_or(0);
+  return 0;
 }
 
 bool Ui::Impl::Post(WindowHandle handle, unsigned message, std::uintptr_t w, std::intptr_t l) {
   {
     std::lock_guard lock(liveMutex);
-    if (!live.count(handle)) return false;
+    if (!live.count(handle)) return bus && bus->Post(handle, message, w, l);
   }
   QMetaObject::invokeMethod(
       this, [this, handle, message, w, l] { Deliver(handle, message, w, l); },
@@ -381,6 +392,7 @@ Image Ui::LoadBitmap(int id) const {
 }
 
 WindowHandle Ui::FindWindow(std::u16string_view className, std::u16string_view title) {
+  if (impl_->bus) return impl_->bus->Find(className, title);
   for (WindowHandle h : impl_->zOrder) {
     Window* w = impl_->Local(h);
     if (!w) continue;
@@ -415,7 +427,9 @@ bool Ui::SetForegroundWindow(WindowHandle window) {
   return true;
 }
 
-bool Ui::IsWindow(WindowHandle window) { return impl_->Local(window) != nullptr; }
+bool Ui::IsWindow(WindowHandle window) {
+  return impl_->Local(window) != nullptr || (impl_->bus && impl_->bus->IsWindow(window));
+}
 
 int Ui::Run() {
   if (impl_->quitting) return impl_->quitCode;
@@ -517,6 +531,13 @@ std::unique_ptr<WindowSystem> WindowSystem::Start(int& argc, char** argv,
   if (u.options.config)
     for (const std::string& problem : u.keyMap->Apply(*u.options.config))
       std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!u.options.runDir.empty()) {
+    std::string error;
+    u.bus = BusLink::Start(u, u.options.runDir, &error);
+    if (!u.bus)
+      std::fprintf(stderr, "window bus: %s; the windows of other programs cannot be reached\n",
+                   error.c_str());
+  }
   u.screen = new ScreenWidget(u, options.screen.screenWidth, options.screen.screenHeight);
   u.screen->show();
   u.screen->activateWindow();
