@@ -81,10 +81,12 @@ bool ParseScript(const std::string& text, const std::string& name,
       c.text = s.size() > 5 ? s.substr(5) : "";
       if (c.text.empty()) return fail("expected 'type TEXT'");
       commands->push_back(c);
-    } else if (verb == "tap") {
+    } else if (verb == "tap" || verb == "doubletap" || verb == "hold") {
       if (args.size() != 2 || !ParseInt(args[0], &c.x) || !ParseInt(args[1], &c.y))
-        return fail("expected 'tap X Y', got '" + s + "'");
-      c.kind = ScriptCommand::kTap;
+        return fail("expected '" + verb + " X Y', got '" + s + "'");
+      c.kind = verb == "tap"         ? ScriptCommand::kTap
+               : verb == "doubletap" ? ScriptCommand::kDoubleTap
+                                     : ScriptCommand::kHold;
       commands->push_back(c);
     } else if (verb == "wait") {
       if (args.size() != 1 || !ParseInt(args[0], &c.ms) || c.ms < 0)
@@ -159,10 +161,15 @@ void ScriptDriver::Run(const ScriptCommand& c) {
       ui_.TypeText(W(c.text));
       break;
     case ScriptCommand::kTap:
+    case ScriptCommand::kDoubleTap:
+    case ScriptCommand::kHold:
       if (c.x < 0 || c.y < 0 || c.x >= ui_.options.screen.screenWidth ||
           c.y >= ui_.options.screen.screenHeight)
-        Fail(c, "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
-      ui_.Tap(Point{c.x, c.y});
+        Fail(c, std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
+      if (c.kind == ScriptCommand::kHold)
+        ui_.Hold(Point{c.x, c.y});
+      else
+        ui_.Tap(Point{c.x, c.y}, c.kind == ScriptCommand::kDoubleTap);
       break;
     case ScriptCommand::kWait:
       break;

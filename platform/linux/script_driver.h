@@ -14,7 +14,19 @@
 namespace plx {
 
 struct ScriptCommand {
-  enum Kind { kKeyDown, kKeyUp, kType, kTap, kWait, kAnswer, kDump, kShot, kQuit };
+  enum Kind {
+    kKeyDown,
+    kKeyUp,
+    kType,
+    kTap,
+    kDoubleTap,
+    kHold,
+    kWait,
+    kAnswer,
+    kDump,
+    kShot,
+    kQuit
+  };
   Kind kind = kWait;
   int line = 0;
   int code = 0;  // key code, answer

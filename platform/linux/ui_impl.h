@@ -143,8 +143,10 @@ struct Ui::Impl : public QObject {
   // Hands a key that no window took to the focused control.
   void KeyToFocus(int code, bool up);
   void TypeText(const std::u16string& text);
-  // A tap at logical screen pixels: press and release.
-  void Tap(Point p);
+  // A tap at logical screen pixels: press and release (twice for a double tap).
+  void Tap(Point p, bool twice = false);
+  // Tap and hold: the context-menu request of what lies at p.
+  void Hold(Point p);
 
   // Modal loops.
   int RunLoop(QEventLoop& loop);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -200,7 +201,7 @@ void Ui::Impl::TypeText(const std::u16string& text) {
 }
 
 namespace {
-void SendMouse(QWidget* target, QPoint local, QPoint global) {
+void SendMouse(QWidget* target, QPoint local, QPoint global, bool twice) {
   QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &move);
   QPointer<QWidget> guard(target);
@@ -211,10 +212,28 @@ void SendMouse(QWidget* target, QPoint local, QPoint global) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+  if (!twice || !guard) return;
+  QMouseEvent again(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &again);
+  if (!guard) return;
+  QMouseEvent last(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &last);
 }
 }  // namespace
 
-void Ui::Impl::Tap(Point p) {
+void Ui::Impl::Hold(Point p) {
+  QPoint pt(p.x, p.y);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QWidget* target = screen->childAt(pt);
+  if (!target) target = screen;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(screen, pt),
+                          screen->mapToGlobal(pt));
+  QApplication::sendEvent(target, &event);
+}
+
+void Ui::Impl::Tap(Point p, bool twice) {
   QPoint pt(p.x, p.y);
   QPoint global = screen->mapToGlobal(pt);
   if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -222,7 +241,7 @@ void Ui::Impl::Tap(Point p) {
       QPoint inPopup = popup->mapFromGlobal(global);
       QWidget* target = popup->childAt(inPopup);
       if (!target) target = popup;
-      SendMouse(target, target->mapFromGlobal(global), global);
+      SendMouse(target, target->mapFromGlobal(global), global, twice);
       return;
     }
     // A tap outside a popup closes it and goes on to what lies under it.
@@ -238,7 +257,7 @@ void Ui::Impl::Tap(Point p) {
       break;
     }
   }
-  SendMouse(target, target->mapFrom(screen, pt), global);
+  SendMouse(target, target->mapFrom(screen, pt), global, twice);
 }
 
 int Ui::Impl::RunLoop(QEventLoop& loop) {

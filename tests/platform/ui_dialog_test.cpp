@@ -72,6 +72,9 @@ class Recorder : public Dialog {
     seen.push_back("notify " + std::to_string(id) + " " + std::to_string(code) + " " +
                    std::to_string(item));
   }
+  void OnContextMenu(Point p) override {
+    seen.push_back("context " + std::to_string(p.x) + " " + std::to_string(p.y));
+  }
   void OnTimer(int id) override {
     seen.push_back("timer " + std::to_string(id));
     if (onTimer) onTimer(*this, id);
@@ -240,6 +243,25 @@ TEST_F(DialogTest, ListViewKeepsRowsSelectionMarkAndNotifies) {
             std::string::npos)
       << out;
   EXPECT_EQ(dialog.seen, (std::vector<std::string>{"notify 1073 100 2"}));
+}
+
+TEST_F(DialogTest, TapsDoubleTapsAndHoldsOnListRows) {
+  Recorder dialog(ui(), kListDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  ListView* list = dialog.ItemAs<ListView>(1073);
+  list->AddColumn(u"Name", 200);
+  for (int i = 0; i < 3; ++i) list->InsertRow(i, W("rec" + std::to_string(i)));
+  int y = 0;
+  while (y < 150 && list->RowAt(Point{10, y}) != 1) ++y;
+  ASSERT_LT(y, 150);
+  int screenY = 26 + y + 2;
+  std::string taps = "tap 10 " + std::to_string(screenY) + "\ndoubletap 10 " +
+                     std::to_string(screenY) + "\nhold 10 " + std::to_string(screenY) + "\n";
+  Play(taps + "quit\n");
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"notify 1073 100 1", "notify 1073 101 1",
+                                                   "notify 1073 101 1", "notify 1073 102 1",
+                                                   "context 10 " + std::to_string(screenY)}));
+  EXPECT_EQ(list->SelectionMark(), 1);
 }
 
 TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {

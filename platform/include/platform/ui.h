@@ -708,7 +708,10 @@ class Ui {
 //   key down|up CODE     a key by code (0x25, 37) or name (Left, Action, SoftLeft, App1)
 //   press CODE           down and up
 //   type TEXT            the characters of TEXT to the focused control
-//   tap X Y              a tap at logical screen pixels
+//   tap X Y              a tap at logical screen pixels (on an open popup menu: its item;
+//                        outside it: the menu closes and the tap goes on)
+//   doubletap X Y        two taps in quick succession
+//   hold X Y             tap and hold: the context-menu request (kMsgContextMenu)
 //   wait MS              lets the program run for MS milliseconds
 //   answer ok|cancel|yes|no   the answer to the next message box
 //   dump                 the active window's controls to standard output
