@@ -87,6 +87,7 @@ bool ParseScript(const std::string& text, const std::string& name,
       c.kind = verb == "tap"         ? ScriptCommand::kTap
                : verb == "doubletap" ? ScriptCommand::kDoubleTap
                                      : ScriptCommand::kHold;
+      c.text = verb;
       commands->push_back(c);
     } else if (verb == "wait") {
       if (args.size() != 1 || !ParseInt(args[0], &c.ms) || c.ms < 0)
@@ -165,7 +166,8 @@ void ScriptDriver::Run(const ScriptCommand& c) {
     case ScriptCommand::kHold:
       if (c.x < 0 || c.y < 0 || c.x >= ui_.options.screen.screenWidth ||
           c.y >= ui_.options.screen.screenHeight)
-        Fail(c, std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
+        Fail(c, c.text + " " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                    " is off the screen");
       if (c.kind == ScriptCommand::kHold)
         ui_.Hold(Point{c.x, c.y});
       else

@@ -33,7 +33,7 @@ struct ScriptCommand {
   int x = 0;
   int y = 0;
   int ms = 0;
-  std::string text;  // type, shot
+  std::string text;  // type, shot; the verb of taps
 };
 
 // Parses a script; on failure says "NAME:LINE: why" in *error.
