@@ -303,5 +303,31 @@ TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
   EXPECT_EQ(dialog.seen.back(), "command 32780 0");
 }
 
+TEST(ScreenSizes, FullScreenDialogsAndScreenshotsFollowTheDevicesScreen) {
+  struct Case {
+    int width, height;
+  } cases[] = {{240, 320}, {320, 320}, {240, 240}};
+  for (const Case& c : cases) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    WindowSystemOptions options;
+    options.screen.screenWidth = c.width;
+    options.screen.screenHeight = c.height;
+    options.scale = testing::kTestScale;
+    auto system = WindowSystem::Start(argc, argv, options);
+    system->ui().SetResources(&kResources);
+    Recorder dialog(system->ui(), kMainDialog);
+    ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_EQ(dialog.WindowRect(), Rect::At(0, 26, c.width, c.height - 26))
+        << c.width << "x" << c.height;
+    Image shot = system->ui().GrabScreen();
+    EXPECT_EQ(shot.width, c.width * testing::kTestScale);
+    EXPECT_EQ(shot.height, c.height * testing::kTestScale);
+    EXPECT_EQ(system->ui().displayScale(), testing::kTestScale);
+    dialog.Destroy();
+  }
+}
+
 }  // namespace
 }  // namespace plx

@@ -613,8 +613,9 @@ class Dialog : public Window {
   Dialog(Ui& ui, int templateId);
   ~Dialog() override;
 
-  // Shows the dialog over owner (disabled meanwhile; 0 is the foreground window) and runs
-  // until EndDialog; returns its result. -1 when the template does not exist.
+  // Shows the dialog over owner (disabled meanwhile; null: the foreground window) and runs
+  // until EndDialog; returns its result. -1 when the template does not exist; kIdCancel
+  // when Ui::Quit ended the loop (and at once after a Quit).
   int DoModal(Window* owner = nullptr);
   // Shows the dialog without waiting. False when the template does not exist.
   bool CreateModeless(Window* owner = nullptr);
