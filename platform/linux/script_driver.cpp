@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "keys_map.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -75,6 +76,13 @@ bool ParseScript(const std::string& text, const std::string& name,
       c.kind = ScriptCommand::kKeyDown;
       commands->push_back(c);
       c.kind = ScriptCommand::kKeyUp;
+      commands->push_back(c);
+    } else if (verb == "hostkey") {
+      auto hostKey = args.size() == 1 ? HostKeyFromName(args[0]) : std::nullopt;
+      if (args.size() != 1) return fail("expected 'hostkey NAME', got '" + s + "'");
+      if (!hostKey) return fail("unknown host key '" + args[0] + "'");
+      c.kind = ScriptCommand::kHostKey;
+      c.code = *hostKey;
       commands->push_back(c);
     } else if (verb == "type") {
       c.kind = ScriptCommand::kType;
@@ -158,6 +166,9 @@ void ScriptDriver::Run(const ScriptCommand& c) {
       if (!ui_.RouteKey(c.code, up, false)) ui_.KeyToFocus(c.code, up);
       break;
     }
+    case ScriptCommand::kHostKey:
+      ui_.HostKey(c.code);
+      break;
     case ScriptCommand::kType:
       ui_.TypeText(W(c.text));
       break;
@@ -166,8 +177,8 @@ void ScriptDriver::Run(const ScriptCommand& c) {
     case ScriptCommand::kHold:
       if (c.x < 0 || c.y < 0 || c.x >= ui_.options.screen.screenWidth ||
           c.y >= ui_.options.screen.screenHeight)
-        Fail(c, c.text + " " + std::to_string(c.x) + " " + std::to_string(c.y) +
-                    " is off the screen");
+        Fail(c,
+             c.text + " " + std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
       if (c.kind == ScriptCommand::kHold)
         ui_.Hold(Point{c.x, c.y});
       else

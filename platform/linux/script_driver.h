@@ -17,6 +17,7 @@ struct ScriptCommand {
   enum Kind {
     kKeyDown,
     kKeyUp,
+    kHostKey,
     kType,
     kTap,
     kDoubleTap,
@@ -29,7 +30,7 @@ struct ScriptCommand {
   };
   Kind kind = kWait;
   int line = 0;
-  int code = 0;  // key code, answer
+  int code = 0;  // key code, host key, answer
   int x = 0;
   int y = 0;
   int ms = 0;

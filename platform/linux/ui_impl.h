@@ -115,6 +115,7 @@ struct Ui::Impl : public QObject {
   std::vector<HotKey> hotKeys;
   bool injecting = false;
   QEvent* lastKeyEvent = nullptr;
+  QPointer<QWidget> lastKeyTarget;
 
   // Shell state.
   bool inputButtonShown = false;
@@ -143,6 +144,8 @@ struct Ui::Impl : public QObject {
   // Hands a key that no window took to the focused control.
   void KeyToFocus(int code, bool up);
   void TypeText(const std::u16string& text);
+  // A press and release of a host key, as the host keyboard gives them.
+  void HostKey(int qtKey);
   // A tap at logical screen pixels: press and release (twice for a double tap).
   void Tap(Point p, bool twice = false);
   // Tap and hold: the context-menu request of what lies at p.

@@ -185,6 +185,18 @@ void Ui::Impl::KeyToFocus(int code, bool up) {
   injecting = false;
 }
 
+void Ui::Impl::HostKey(int qtKey) {
+  QString text;
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || qtKey == Qt::Key_Space) text = QChar(qtKey);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) text = QChar(qtKey).toLower();
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QWidget* target = FocusWidget();
+    if (!target) target = screen;
+    QKeyEvent event(type, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
 void Ui::Impl::TypeText(const std::u16string& text) {
   QWidget* target = FocusWidget();
   if (!target) return;
@@ -361,10 +373,15 @@ bool Ui::Impl::AnswersAtOnce() const {
 
 bool Ui::Impl::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-  if (injecting || event == lastKeyEvent || QApplication::activePopupWidget()) return false;
+  if (injecting || QApplication::activePopupWidget()) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || !(widget == screen || screen->isAncestorOf(widget))) return false;
+  // A key the focused control ignored comes again on its way up to the parents.
+  if (event == lastKeyEvent && lastKeyTarget && widget != lastKeyTarget &&
+      widget->isAncestorOf(lastKeyTarget))
+    return false;
   lastKeyEvent = event;
+  lastKeyTarget = widget;
   auto* key = static_cast<QKeyEvent*>(event);
   bool up = event->type() == QEvent::KeyRelease;
   if (up && key->isAutoRepeat()) return false;

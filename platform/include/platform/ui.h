@@ -708,6 +708,8 @@ class Ui {
 // The automation script: one command per line, '#' starts a comment.
 //   key down|up CODE     a key by code (0x25, 37) or name (Left, Action, SoftLeft, App1)
 //   press CODE           down and up
+//   hostkey NAME         a press and release of a host key ("F5", "Space"), through the
+//                        key map as the host keyboard's keys go
 //   type TEXT            the characters of TEXT to the focused control
 //   tap X Y              a tap at logical screen pixels (on an open popup menu: its item;
 //                        outside it: the menu closes and the tap goes on)
