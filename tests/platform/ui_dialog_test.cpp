@@ -72,6 +72,9 @@ class Recorder : public Dialog {
     seen.push_back("notify " + std::to_string(id) + " " + std::to_string(code) + " " +
                    std::to_string(item));
   }
+  void OnContextMenu(Point p) override {
+    seen.push_back("context " + std::to_string(p.x) + " " + std::to_string(p.y));
+  }
   void OnTimer(int id) override {
     seen.push_back("timer " + std::to_string(id));
     if (onTimer) onTimer(*this, id);
@@ -242,6 +245,25 @@ TEST_F(DialogTest, ListViewKeepsRowsSelectionMarkAndNotifies) {
   EXPECT_EQ(dialog.seen, (std::vector<std::string>{"notify 1073 100 2"}));
 }
 
+TEST_F(DialogTest, TapsDoubleTapsAndHoldsOnListRows) {
+  Recorder dialog(ui(), kListDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  ListView* list = dialog.ItemAs<ListView>(1073);
+  list->AddColumn(u"Name", 200);
+  for (int i = 0; i < 3; ++i) list->InsertRow(i, W("rec" + std::to_string(i)));
+  int y = 0;
+  while (y < 150 && list->RowAt(Point{10, y}) != 1) ++y;
+  ASSERT_LT(y, 150);
+  int screenY = 26 + y + 2;
+  std::string taps = "tap 10 " + std::to_string(screenY) + "\ndoubletap 10 " +
+                     std::to_string(screenY) + "\nhold 10 " + std::to_string(screenY) + "\n";
+  Play(taps + "quit\n");
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"notify 1073 100 1", "notify 1073 101 1",
+                                                   "notify 1073 101 1", "notify 1073 102 1",
+                                                   "context 10 " + std::to_string(screenY)}));
+  EXPECT_EQ(list->SelectionMark(), 1);
+}
+
 TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   Recorder dialog(ui(), kListDialog);
   dialog.onPaint = [](Painter& p) { p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0)); };
@@ -279,6 +301,32 @@ TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
   EXPECT_NE(out.find("  menu 32779 \"Greyed\" disabled unchecked\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  menu 32780 \"About\" enabled checked current\n"), std::string::npos) << out;
   EXPECT_EQ(dialog.seen.back(), "command 32780 0");
+}
+
+TEST(ScreenSizes, FullScreenDialogsAndScreenshotsFollowTheDevicesScreen) {
+  struct Case {
+    int width, height;
+  } cases[] = {{240, 320}, {320, 320}, {240, 240}};
+  for (const Case& c : cases) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    WindowSystemOptions options;
+    options.screen.screenWidth = c.width;
+    options.screen.screenHeight = c.height;
+    options.scale = testing::kTestScale;
+    auto system = WindowSystem::Start(argc, argv, options);
+    system->ui().SetResources(&kResources);
+    Recorder dialog(system->ui(), kMainDialog);
+    ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_EQ(dialog.WindowRect(), Rect::At(0, 26, c.width, c.height - 26))
+        << c.width << "x" << c.height;
+    Image shot = system->ui().GrabScreen();
+    EXPECT_EQ(shot.width, c.width * testing::kTestScale);
+    EXPECT_EQ(shot.height, c.height * testing::kTestScale);
+    EXPECT_EQ(system->ui().displayScale(), testing::kTestScale);
+    dialog.Destroy();
+  }
 }
 
 }  // namespace

@@ -613,8 +613,9 @@ class Dialog : public Window {
   Dialog(Ui& ui, int templateId);
   ~Dialog() override;
 
-  // Shows the dialog over owner (disabled meanwhile; 0 is the foreground window) and runs
-  // until EndDialog; returns its result. -1 when the template does not exist.
+  // Shows the dialog over owner (disabled meanwhile; null: the foreground window) and runs
+  // until EndDialog; returns its result. -1 when the template does not exist; kIdCancel
+  // when Ui::Quit ended the loop (and at once after a Quit).
   int DoModal(Window* owner = nullptr);
   // Shows the dialog without waiting. False when the template does not exist.
   bool CreateModeless(Window* owner = nullptr);
@@ -707,8 +708,13 @@ class Ui {
 // The automation script: one command per line, '#' starts a comment.
 //   key down|up CODE     a key by code (0x25, 37) or name (Left, Action, SoftLeft, App1)
 //   press CODE           down and up
+//   hostkey NAME         a press and release of a host key ("F5", "Space"), through the
+//                        key map as the host keyboard's keys go
 //   type TEXT            the characters of TEXT to the focused control
-//   tap X Y              a tap at logical screen pixels
+//   tap X Y              a tap at logical screen pixels (on an open popup menu: its item;
+//                        outside it: the menu closes and the tap goes on)
+//   doubletap X Y        two taps in quick succession
+//   hold X Y             tap and hold: the context-menu request (kMsgContextMenu)
 //   wait MS              lets the program run for MS milliseconds
 //   answer ok|cancel|yes|no   the answer to the next message box
 //   dump                 the active window's controls to standard output
