@@ -23,9 +23,12 @@ bool IsInside(const std::u16string& path, const std::u16string& folder) {
 
 StorageFolders::StorageFolders(const Platform& platform, PreferencesRecord* preferences,
                                StorageScreen* screen)
-    : platform_(platform), preferences_(preferences), screen_(screen), locator_(platform) {
-  SetLocation(StorageLocation::InternalMemory, {});
-}
+    : platform_(platform),
+      preferences_(preferences),
+      screen_(screen),
+      locator_(platform),
+      root_(RootFolder(StorageLocation::InternalMemory, {})),
+      volume_(VolumeFolder(StorageLocation::InternalMemory, {})) {}
 
 void StorageFolders::EnsureTree(const std::u16string& volumeFolder) {
   std::u16string rootPath = volumeFolder + kRootFolderName;
