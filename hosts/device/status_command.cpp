@@ -1,14 +1,40 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "platform/clock_settings.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
+#include "platform/notify.h"
 #include "platform/store.h"
-#include "platform/clock_settings.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
 namespace plx::host {
+namespace {
+
+// One line per registered notification: handle, time, program and its command line.
+void PrintNotifications(const Platform& p, const DevicePaths& paths) {
+  std::printf("Notifications\n");
+  Notifications* notifications = p.notifications;
+  std::unique_ptr<Notifications> opened;
+  if (!notifications) {  // a device that does not bring its own yet
+    std::string why;
+    opened = OpenNotifications(paths.objectStore, nullptr, &why);
+    if (!opened) {
+      std::printf("  cannot be read: %s\n", why.c_str());
+      return;
+    }
+    notifications = opened.get();
+  }
+  auto all = notifications->List();
+  if (all.empty()) std::printf("  none\n");
+  for (const auto& n : all)
+    std::printf("  %u: %s %s \"%s\"%s\n", n.handle, FormatSystemTime(n.trigger.startTime).c_str(),
+                N(n.trigger.application).c_str(), N(n.commandLine).c_str(),
+                n.fired ? " (fired)" : "");
+}
+
+}  // namespace
 
 int StatusCommand(const std::string& deviceDir) {
   std::string error;
@@ -39,6 +65,8 @@ int StatusCommand(const std::string& deviceDir) {
   for (const auto& db : databases)
     std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
                 db.recordCount == 1 ? "" : "s");
+
+  PrintNotifications(p, device->paths());
   return 0;
 }
 
