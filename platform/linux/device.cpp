@@ -6,6 +6,9 @@
 
 #include "console_message_boxes.h"
 #include "platform/clock_settings.h"
+#include "platform/fs_device.h"
+#include "platform/registry.h"
+#include "platform/store.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -48,6 +51,10 @@ struct Device::Services {
   DeviceInfo info;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<ConsoleMessageBoxes> messageBoxes;
+  std::unique_ptr<FileSystem> fs;
+  std::unique_ptr<ObjectStore> store;
+  std::unique_ptr<Registry> registry;
+  std::string storeRecovery;
   Platform platform;
 };
 
@@ -80,10 +87,27 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   }
   s->clock = MakeHostClock(start);
   s->messageBoxes = std::make_unique<ConsoleMessageBoxes>(u"");
+  s->fs = MakeDeviceFileSystem(s->paths, s->config);
+
+  std::string why;
+  s->store = OpenObjectStore(s->paths.objectStore, nullptr, &s->storeRecovery, &why);
+  if (!s->store) {
+    if (error) *error = "cannot open the object store: " + why;
+    return nullptr;
+  }
+  std::string registryRecovery;
+  s->registry = OpenRegistry(s->paths.objectStore, &registryRecovery, &why);
+  if (!s->registry) {
+    if (error) *error = "cannot open the registry: " + why;
+    return nullptr;
+  }
 
   s->platform.info = &s->info;
   s->platform.clock = s->clock.get();
   s->platform.messageBoxes = s->messageBoxes.get();
+  s->platform.fs = s->fs.get();
+  s->platform.store = s->store.get();
+  s->platform.registry = s->registry.get();
   device->services_ = std::move(s);
   return device;
 }
@@ -91,5 +115,6 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
 Platform& Device::platform() { return services_->platform; }
 const DevicePaths& Device::paths() const { return services_->paths; }
 const IniFile& Device::config() const { return services_->config; }
+const std::string& Device::storeRecovery() const { return services_->storeRecovery; }
 
 }  // namespace plx

@@ -37,6 +37,9 @@ class Device {
   const DevicePaths& paths() const;
   // device.ini as read at Open.
   const IniFile& config() const;
+  // When objectstore.db was damaged and moved aside at Open: a sentence saying so, which
+  // the program shows before it runs on its defaults. Empty otherwise.
+  const std::string& storeRecovery() const;
 
  private:
   Device();

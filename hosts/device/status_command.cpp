@@ -1,0 +1,45 @@
+#include <cstdio>
+
+#include "commands.h"
+#include "platform/device.h"
+#include "platform/fs_device.h"
+#include "platform/store.h"
+#include "platform/clock_settings.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace plx::host {
+
+int StatusCommand(const std::string& deviceDir) {
+  std::string error;
+  auto device = Device::Open(deviceDir, &error);
+  if (!device) return Fail(error);
+  const Platform& p = device->platform();
+  const IniFile& ini = device->config();
+
+  std::printf("Device %s\n", deviceDir.c_str());
+  std::printf("  OEM information: %s\n", N(p.info->oemInfo).c_str());
+  std::printf("  screen: %d x %d\n", p.info->screenWidth, p.info->screenHeight);
+  std::printf("  platform version: %d.%d\n", p.info->platformMajorVersion,
+              p.info->platformMinorVersion);
+  std::printf("  clock: %s\n", FormatSystemTime(p.clock->LocalTime()).c_str());
+  std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
+
+  std::printf("Storage cards\n");
+  for (const CardInfo& card : ListCards(device->paths())) {
+    const char* state = card.present    ? "inserted"
+                        : card.inserted ? "inserted, but its folder is missing"
+                                        : "removed";
+    std::printf("  \\%s: %s (%s)\n", card.name.c_str(), card.hostFolder.c_str(), state);
+  }
+
+  std::printf("Property databases\n");
+  auto databases = p.store->ListDatabases();
+  if (databases.empty()) std::printf("  none\n");
+  for (const auto& db : databases)
+    std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
+                db.recordCount == 1 ? "" : "s");
+  return 0;
+}
+
+}  // namespace plx::host
