@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+// First: see transport_audio.h.
+#include "recorder/core/transport_audio.h"
+//
 #include "common/wave_file.h"
-#include "platform/audio.h"
+#include "common/wave_header.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "recorder/core/playback_volume.h"
-#include "recorder/core/recording_header.h"
-#include "recorder/core/wave_out_device.h"
+#include "recorder/core/wave_positions.h"
 
 namespace plx {
 namespace {
@@ -19,13 +21,20 @@ constexpr auto kPausePoll = std::chrono::milliseconds(10);
 
 bool OnCard(const std::u16string& label) { return label.rfind(u"SDCard", 0) == 0; }
 
-}  // namespace
-
-std::uint32_t AlignPlayPosition(std::int64_t offset, bool isGsm) {
-  if (offset < 0) offset = 0;
-  if (isGsm) return static_cast<std::uint32_t>(kGsmHeaderBytes + 1625 * (offset / 1625));
-  return static_cast<std::uint32_t>(offset - offset % 1024);
+// The render format of a PCM recording: its header's own fields.
+WaveFormat RenderFormat(const WaveFileFormat& header) {
+  WaveFormat format;
+  format.formatTag = header.formatTag;
+  format.channels = header.channels;
+  format.samplesPerSec = header.samplesPerSec;
+  format.avgBytesPerSec = header.avgBytesPerSec;
+  format.blockAlign = header.blockAlign;
+  format.bitsPerSample = header.bitsPerSample;
+  format.extraSize = 0;
+  return format;
 }
+
+}  // namespace
 
 PlaybackEngine::PlaybackEngine(const Platform& platform, TransportState& state, WaveFile& file,
                                WaveOutDevice& device, PowerControl* power,
@@ -88,7 +97,7 @@ bool PlaybackEngine::OpenDevice() {
     open = device_.Open(WaveFormat::Gsm610(), kWaveMapper) == kMmSysErrNoError;
   } else {
     device_.Allocate(kPcmPlayChunk, kRenderBuffers);
-    const WaveFormat format = file_.Format();
+    const WaveFormat format = RenderFormat(file_.format());
     const std::uint32_t count = device_.DeviceCount();
     for (std::uint32_t id = 0; id < count && !open; ++id)
       open = device_.Open(format, id) == kMmSysErrNoError;
@@ -101,7 +110,7 @@ void PlaybackEngine::PlaybackPass() {
   BeginPassPower(*power_, state_);
   state_.passFinished = false;
   const bool isGsm = state_.isGsm;
-  const std::int64_t header = HeaderBytes(isGsm);
+  const std::int64_t header = HeaderSize(isGsm);
   const std::int64_t length = file_.Length(isGsm);
   state_.fileLength = static_cast<std::uint32_t>(std::max<std::int64_t>(length, 0));
 
@@ -152,19 +161,20 @@ void PlaybackEngine::PlaybackPass() {
   state_.passFinished = true;
 }
 
-std::int64_t PlaybackEngine::NextOffset(std::int64_t e, std::int64_t length,
-                                        std::uint32_t chunk) {
+std::int64_t PlaybackEngine::NextOffset(std::int64_t e, std::int64_t length, std::uint32_t chunk) {
   const bool isGsm = state_.isGsm;
-  const std::int64_t header = HeaderBytes(isGsm);
+  const std::int64_t header = HeaderSize(isGsm);
   const std::int64_t byteRate = state_.ByteRate();
-  const auto within = [&](std::int64_t offset) { return std::clamp<std::int64_t>(offset, 0, length); };
+  const auto within = [&](std::int64_t offset) {
+    return std::clamp<std::int64_t>(offset, 0, length);
+  };
 
   if (state_.fastForwardRequest.exchange(false)) {
     const std::int64_t m = state_.ffSeconds * byteRate;
     if (e + m < length) return e + m;
     // Past the end: one scale tick before it.
     const std::int64_t tick = length - static_cast<std::int64_t>(state_.scaleSeconds) * byteRate;
-    return within(AlignPlayPosition(std::max(tick, header), isGsm));
+    return within(AlignTapPosition(std::max(tick, header), isGsm));
   }
   if (state_.rewindRequest.exchange(false)) {
     const std::int64_t m = state_.rewSeconds * byteRate;
@@ -175,7 +185,7 @@ std::int64_t PlaybackEngine::NextOffset(std::int64_t e, std::int64_t length,
     return m < length ? std::max(length - m, header) : header;
   }
   if (const std::uint32_t target = state_.seekTarget.exchange(0); target != 0) {
-    return within(AlignPlayPosition(target, isGsm));
+    return within(AlignTapPosition(target, isGsm));
   }
   if (state_.restartRequest.exchange(false)) return header;
   return e + chunk;

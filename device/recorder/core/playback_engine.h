@@ -75,8 +75,4 @@ class PlaybackEngine {
   std::thread worker_;
 };
 
-// A file offset chosen on the progress track, moved onto a boundary the player can start
-// at: PCM down to a multiple of 1024, GSM to 52 plus whole seconds.
-std::uint32_t AlignPlayPosition(std::int64_t offset, bool isGsm);
-
 }  // namespace plx

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+// First: see transport_audio.h.
+#include "recorder/core/transport_audio.h"
+//
 #include "common/wave_file.h"
-#include "platform/audio.h"
+#include "common/wave_header.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
-#include "recorder/core/recording_header.h"
 #include "recorder/core/recording_size_patcher.h"
-#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_positions.h"
 
 namespace plx {
 namespace {
@@ -18,6 +20,11 @@ constexpr std::uint32_t kPcmCaptureBuffer = 4096;
 constexpr std::uint32_t kCaptureBuffers = 2;
 constexpr auto kDevicePoll = std::chrono::milliseconds(10);
 
+RecordingPassKind KindOf(const TransportState& state) {
+  if (state.overwriteOffset != 0) return RecordingPassKind::kOverwrite;
+  return state.appendMode ? RecordingPassKind::kAppend : RecordingPassKind::kNew;
+}
+
 WaveFormat CaptureFormat(const TransportState& state) {
   if (state.isGsm) return WaveFormat::Gsm610();
   return WaveFormat::Pcm(state.rate, static_cast<std::uint16_t>(state.bits));
@@ -25,8 +32,8 @@ WaveFormat CaptureFormat(const TransportState& state) {
 
 }  // namespace
 
-RecordingEngine::RecordingEngine(const Platform& platform, TransportState& state,
-                                 WaveFile& file, WaveInDevice& device, PowerControl* power,
+RecordingEngine::RecordingEngine(const Platform& platform, TransportState& state, WaveFile& file,
+                                 WaveInDevice& device, PowerControl* power,
                                  TransportListener* listener)
     : platform_(platform),
       state_(state),
@@ -68,7 +75,6 @@ void RecordingEngine::RecordingPass() {
   BeginPassPower(*power_, state_);
   state_.passFinished = false;
   const bool isGsm = state_.isGsm;
-  const std::uint32_t header = HeaderBytes(isGsm);
 
   if (!file_.Reopen(path_, isGsm)) {
     // Reopen has said why. Nothing can be recorded; the pass ends when the user stops it.
@@ -83,18 +89,18 @@ void RecordingEngine::RecordingPass() {
   }
 
   device_.Allocate(isGsm ? kGsmRecordBlock : kPcmCaptureBuffer, kCaptureBuffers);
-  std::uint32_t start = header;
-  const std::uint32_t startSize = PrepareFile(&start);
-  const std::uint32_t overwriteFrom = state_.overwriteOffset != 0 ? start : 0;
-  state_.recordPosition = start;
+  const RecordingPassKind kind = KindOf(state_);
+  std::int64_t start = HeaderSize(isGsm);
+  const std::uint32_t startSize = PrepareFile(kind, &start);
+  state_.recordPosition = static_cast<std::uint32_t>(start);
 
   if (device_.Open(CaptureFormat(state_), kWaveMapper) == kMmSysErrNoError) device_.Start();
 
   std::uint64_t written = 0;
-  CaptureLoop(startSize, overwriteFrom, &written);
+  CaptureLoop(kind, startSize, start, &written);
   listener_->OnCaptureLoopEnded();
 
-  PatchSizes(DataSizeAfterPass(startSize, overwriteFrom, header, written));
+  file_.PatchSizes(NewDataSize(kind, startSize, written, start, isGsm), isGsm);
 
   power_->StopKeepAwakeTimer();
   state_.overwriteOffset = 0;
@@ -110,53 +116,48 @@ void RecordingEngine::RecordingPass() {
   state_.passFinished = true;
 }
 
-std::uint32_t RecordingEngine::PrepareFile(std::uint32_t* start) {
+std::uint32_t RecordingEngine::PrepareFile(RecordingPassKind kind, std::int64_t* start) {
   const bool isGsm = state_.isGsm;
-  const std::uint32_t header = HeaderBytes(isGsm);
-  const std::uint32_t overwrite = state_.overwriteOffset;
-  const bool existing = overwrite != 0 || state_.appendMode;
-
+  const std::int64_t header = HeaderSize(isGsm);
   std::uint32_t dataSize = 0;
-  std::uint32_t length = header;
-  if (existing) {
+  std::int64_t length = header;
+  if (kind != RecordingPassKind::kNew) {
     // The size the header holds, and the bytes the file really holds after it: a file
     // whose last pass never reached its final patch has a smaller size in its header.
-    std::uint8_t bytes[4] = {};
-    file_.Seek(DataSizeOffset(isGsm), SeekOrigin::kStart);
-    if (file_.Read(bytes, 4) == 4) dataSize = GetLe32(bytes);
-    length = std::max<std::uint32_t>(file_.Length(isGsm), header);
-    dataSize = std::max(dataSize, length - header);
+    // Both are read before the header is rewritten.
+    file_.ReadDataSizeField(isGsm, &dataSize);
+    length = std::max(file_.Length(isGsm), header);
+    dataSize = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(std::max<std::int64_t>(dataSize, length - header), UINT32_MAX));
   }
+  file_.WriteHeaderTail(state_.rate, static_cast<std::uint16_t>(state_.bits), isGsm, dataSize);
 
-  const std::vector<std::uint8_t> tail =
-      isGsm ? GsmHeaderTail(dataSize) : PcmHeaderTail(state_.rate, state_.bits, dataSize);
-  file_.Seek(kFormatBlockOffset, SeekOrigin::kStart);
-  file_.Write(tail.data(), tail.size());
-
-  if (overwrite != 0) {
-    // Never inside the header, never past the end.
-    *start = std::clamp(overwrite, header, length);
-    file_.Seek(*start, SeekOrigin::kStart);
-  } else if (state_.appendMode) {
-    file_.Seek(0, SeekOrigin::kEnd);
-    *start = file_.DataPosition(isGsm) + header;
-  } else {
-    *start = header;
+  switch (kind) {
+    case RecordingPassKind::kOverwrite:
+      // Never inside the header, never past the end.
+      *start = std::min<std::int64_t>(OverwriteStart(state_.overwriteOffset, isGsm), length);
+      file_.Seek(*start, SeekOrigin::kStart);
+      break;
+    case RecordingPassKind::kAppend:
+      file_.Seek(0, SeekOrigin::kEnd);
+      *start = file_.DataPosition(isGsm) + header;
+      break;
+    case RecordingPassKind::kNew:
+      *start = header;  // WriteHeaderTail left the stream at the data start
+      break;
   }
   return dataSize;
 }
 
-void RecordingEngine::CaptureLoop(std::uint32_t startSize, std::uint32_t overwriteFrom,
-                                  std::uint64_t* written) {
+void RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSize,
+                                  std::int64_t start, std::uint64_t* written) {
   if (!device_.IsOpen()) {
     // The device has said why it did not open; there is nothing to read.
     WaitUntilStopped();
     return;
   }
   const bool isGsm = state_.isGsm;
-  const std::uint32_t header = HeaderBytes(isGsm);
   const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
-  const std::uint32_t start = state_.recordPosition;
   std::vector<std::uint8_t> buffer(block);
   RecordingSizePatcher patcher(*platform_.fs, path_, isGsm, std::max(state_.ByteRate(), block));
   std::uint64_t captured = 0;
@@ -175,13 +176,13 @@ void RecordingEngine::CaptureLoop(std::uint32_t startSize, std::uint32_t overwri
     }
     if (isGsm) state_.pauseSeen = false;
     if (file_.Write(buffer.data(), block) < block) {
-      platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space",
-                                   u"Error!", kMbOk | kMbIconError);
+      platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
+                                   kMbOk | kMbIconError);
       break;
     }
     *written += block;
     state_.recordPosition = static_cast<std::uint32_t>(start + *written);
-    patcher.OnWritten(*written, DataSizeAfterPass(startSize, overwriteFrom, header, *written));
+    patcher.OnWritten(*written, NewDataSize(kind, startSize, *written, start, isGsm));
     listener_->OnBlockCaptured(captured, true);
   }
 }
@@ -190,31 +191,10 @@ void RecordingEngine::WaitUntilStopped() {
   while (state_.recording) std::this_thread::sleep_for(kDevicePoll);
 }
 
-void RecordingEngine::PatchSizes(std::uint32_t dataSize) {
-  const bool isGsm = state_.isGsm;
-  std::uint8_t bytes[4];
-  PutLe32(bytes, dataSize);
-  file_.Seek(DataSizeOffset(isGsm), SeekOrigin::kStart);
-  file_.Write(bytes, 4);
-  PutLe32(bytes, RiffSizeFor(dataSize, isGsm));
-  file_.Seek(kRiffSizeOffset, SeekOrigin::kStart);
-  file_.Write(bytes, 4);
-}
-
-std::uint32_t DataSizeAfterPass(std::uint32_t oldSize, std::uint32_t overwriteOffset,
-                                std::uint32_t headerBytes, std::uint64_t written) {
-  std::uint64_t size = oldSize + written;
-  if (overwriteOffset != 0) {
-    const std::uint64_t from = overwriteOffset > headerBytes ? overwriteOffset - headerBytes : 0;
-    size = std::max<std::uint64_t>(oldSize, from + written);
-  }
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(size, UINT32_MAX));
-}
-
 std::uint32_t ElapsedRecordingSeconds(const TransportState& state) {
   const std::uint32_t rate = state.ByteRate();
   const std::uint32_t position = state.recordPosition;
-  const std::uint32_t header = state.HeaderSize();
+  const auto header = static_cast<std::uint32_t>(HeaderSize(state.isGsm));
   if (rate == 0 || position <= header) return 0;
   return (position - header) / rate;
 }

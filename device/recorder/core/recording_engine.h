@@ -16,6 +16,7 @@
 #include "recorder/core/transport_listener.h"
 #include "recorder/core/transport_power.h"
 #include "recorder/core/transport_state.h"
+#include "recorder/core/wave_positions.h"
 
 namespace plx {
 
@@ -48,12 +49,12 @@ class RecordingEngine {
 
  private:
   void RecordingPass();
-  // Writes the header of step 6 and positions the file for the samples. Returns the
-  // data-size counter the pass starts from and sets *start to the first sample offset.
-  std::uint32_t PrepareFile(std::uint32_t* start);
-  void CaptureLoop(std::uint32_t startSize, std::uint32_t start, std::uint64_t* written);
+  // Writes the header and positions the file for the samples. Returns the data size the
+  // pass starts from and sets *start to the offset of the first sample it writes.
+  std::uint32_t PrepareFile(RecordingPassKind kind, std::int64_t* start);
+  void CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
+                   std::uint64_t* written);
   void WaitUntilStopped();
-  void PatchSizes(std::uint32_t dataSize);
 
   const Platform& platform_;
   TransportState& state_;
@@ -66,11 +67,6 @@ class RecordingEngine {
   std::u16string path_;
   std::thread worker_;
 };
-
-// The data size after a pass that wrote `written` bytes (H = header bytes): an overwrite
-// from file offset P gives max(old, P - H + written), anything else old + written.
-std::uint32_t DataSizeAfterPass(std::uint32_t oldSize, std::uint32_t overwriteOffset,
-                                std::uint32_t headerBytes, std::uint64_t written);
 
 // Seconds recorded before the capture loop's current position, whole seconds.
 std::uint32_t ElapsedRecordingSeconds(const TransportState& state);

@@ -1,11 +1,13 @@
 #include "recorder/core/recording_size_patcher.h"
 
-#include "recorder/core/recording_header.h"
+#include <vector>
+
+#include "common/wave_header.h"
 
 namespace plx {
 
-RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path,
-                                           bool isGsm, std::uint32_t bytesPerPatch)
+RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path, bool isGsm,
+                                           std::uint32_t bytesPerPatch)
     : stream_(fs.Open(path, OpenMode::kReadWrite)),
       isGsm_(isGsm),
       bytesPerPatch_(bytesPerPatch == 0 ? 1 : bytesPerPatch),
@@ -26,11 +28,11 @@ void RecordingSizePatcher::Close() {
 }
 
 void RecordingSizePatcher::Patch(std::uint32_t dataSize) {
-  std::uint8_t bytes[4];
-  PutLe32(bytes, dataSize);
-  if (stream_->Seek(DataSizeOffset(isGsm_), SeekOrigin::kStart)) stream_->Write(bytes, 4);
-  PutLe32(bytes, RiffSizeFor(dataSize, isGsm_));
-  if (stream_->Seek(kRiffSizeOffset, SeekOrigin::kStart)) stream_->Write(bytes, 4);
+  std::vector<std::uint8_t> bytes;
+  AppendLe32(bytes, dataSize);
+  AppendLe32(bytes, RiffSizeFor(dataSize, isGsm_));
+  if (stream_->Seek(DataSizeOffset(isGsm_), SeekOrigin::kStart)) stream_->Write(bytes.data(), 4);
+  if (stream_->Seek(kRiffSizeOffset, SeekOrigin::kStart)) stream_->Write(bytes.data() + 4, 4);
 }
 
 }  // namespace plx

@@ -15,10 +15,10 @@ namespace plx {
 
 struct TransportState {
   // Recording.
-  std::atomic<bool> recording{false};   // the capture loop keeps running
-  std::atomic<bool> paused{false};      // recording: audio is dropped; playback: idles
-  std::atomic<bool> pauseSeen{false};   // GSM: a block was dropped since the last write
-  std::atomic<bool> passFinished{true};  // false while a pass runs
+  std::atomic<bool> recording{false};             // the capture loop keeps running
+  std::atomic<bool> paused{false};                // recording: audio is dropped; playback: idles
+  std::atomic<bool> pauseSeen{false};             // GSM: a block was dropped since the last write
+  std::atomic<bool> passFinished{true};           // false while a pass runs
   std::atomic<std::uint32_t> overwriteOffset{0};  // file offset to overwrite from; 0 = none
   std::atomic<bool> appendMode{false};
   std::atomic<bool> keepFileClosed{false};  // the card went away: leave the file closed
@@ -51,7 +51,6 @@ struct TransportState {
   std::atomic<std::uint32_t> fileLength{0};       // as the last playback pass measured it
 
   std::uint32_t ByteRate() const { return rate * bits / 8; }
-  std::uint32_t HeaderSize() const { return isGsm ? 52 : 44; }
 };
 
 }  // namespace plx

@@ -2,6 +2,7 @@
 // a full volume and the sizes kept current while a pass runs.
 #include <gtest/gtest.h>
 
+#include "faulty_file_system.h"
 #include "recording_test_rig.h"
 
 namespace plx::testing {
@@ -84,8 +85,8 @@ TEST(RecordingEngine, AppendAddsToTheOldDataSize) {
   const std::uint32_t size = 55 * 1024;
   EXPECT_EQ(Le32At(bytes, 40), size);
   EXPECT_EQ(Le32At(bytes, 4), size + 36);
-  EXPECT_EQ(bytes, WavBytes(kPcm8k8, Concat({PositionBytes(0, 39 * 1024),
-                                              PositionBytes(0, 16 * 1024)})));
+  EXPECT_EQ(bytes,
+            WavBytes(kPcm8k8, Concat({PositionBytes(0, 39 * 1024), PositionBytes(0, 16 * 1024)})));
   EXPECT_FALSE(rig.state.appendMode);  // a pass clears it
 }
 
@@ -140,11 +141,10 @@ TEST_P(RecordingOverwrite, KeepsOrGrowsTheRecording) {
   EXPECT_EQ(rig.state.overwriteOffset, 0u);  // a pass clears it
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecordingOverwrite,
-    ::testing::Values(OverwriteCase{"InsideFromSecond2For3s", 2, 24, 10},
-                      OverwriteCase{"PastTheEndFromSecond9For3s", 9, 24, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingOverwrite,
+                         ::testing::Values(OverwriteCase{"InsideFromSecond2For3s", 2, 24, 10},
+                                           OverwriteCase{"PastTheEndFromSecond9For3s", 9, 24, 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingEngine, GsmAppendRewritesTheFormatBlockAndAddsToTheSizeAt48) {
   EngineRig rig;
@@ -167,12 +167,21 @@ TEST(RecordingEngine, GsmAppendRewritesTheFormatBlockAndAddsToTheSizeAt48) {
   EXPECT_EQ(Slice(bytes, 52, 3 * 1625), Slice(first, 52, 3 * 1625));
 }
 
-// A volume that takes only `capacity` bytes per file: the write that reaches it is short.
-class FullVolume : public FileSystem {
+// A volume on which no file grows past `capacity` bytes: the write that reaches it stores
+// what fits and comes back short. Rewriting bytes a file already has always works, as on a
+// real full card.
+class FullVolume : public FaultyFileSystem {
  public:
   FullVolume(std::unique_ptr<FileSystem> inner, std::int64_t capacity)
-      : inner_(std::move(inner)), capacity_(capacity) {}
+      : FaultyFileSystem(inner.get()), inner_(std::move(inner)), capacity_(capacity) {}
 
+  std::unique_ptr<FileStream> Open(const std::u16string& path, OpenMode mode) override {
+    auto stream = FaultyFileSystem::Open(path, mode);
+    if (!stream) return nullptr;
+    return std::make_unique<Stream>(std::move(stream), capacity_);
+  }
+
+ private:
   class Stream : public FileStream {
    public:
     Stream(std::unique_ptr<FileStream> inner, std::int64_t capacity)
@@ -194,31 +203,6 @@ class FullVolume : public FileSystem {
     std::int64_t capacity_;
   };
 
-  ErrorCode LastError() const override { return inner_->LastError(); }
-  std::unique_ptr<FileStream> Open(const std::u16string& path, OpenMode mode) override {
-    auto stream = inner_->Open(path, mode);
-    if (!stream) return nullptr;
-    return std::make_unique<Stream>(std::move(stream), capacity_);
-  }
-  bool GetAttributes(const std::u16string& p, FindData* d) override {
-    return inner_->GetAttributes(p, d);
-  }
-  std::vector<FindData> Find(const std::u16string& p) override { return inner_->Find(p); }
-  bool CreateDirectory(const std::u16string& p) override { return inner_->CreateDirectory(p); }
-  bool RemoveDirectory(const std::u16string& p) override { return inner_->RemoveDirectory(p); }
-  bool Move(const std::u16string& a, const std::u16string& b) override {
-    return inner_->Move(a, b);
-  }
-  bool DeleteFile(const std::u16string& p) override { return inner_->DeleteFile(p); }
-  bool DiskFreeSpace(const std::u16string& p, std::uint64_t* f, std::uint64_t* t) override {
-    return inner_->DiskFreeSpace(p, f, t);
-  }
-  std::string HostPath(const std::u16string& p) override { return inner_->HostPath(p); }
-  std::vector<std::u16string> CardRoots() override { return inner_->CardRoots(); }
-  int AddCardListener(CardListener l) override { return inner_->AddCardListener(std::move(l)); }
-  void RemoveCardListener(int id) override { inner_->RemoveCardListener(id); }
-
- private:
   std::unique_ptr<FileSystem> inner_;
   std::int64_t capacity_;
 };
