@@ -1,6 +1,7 @@
 // The ALSA back end: the host's microphone and speaker.
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -29,6 +30,7 @@ WaveResult FromAlsaOpenError(int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
+    case EINVAL:  // a card number that does not exist
       return kMmSysErrNoDriver;
     case EBUSY:
     case EAGAIN:
@@ -60,6 +62,10 @@ void ApplyVolume(const WaveFormat& pcm, std::uint32_t level, std::uint8_t* data,
   }
 }
 
+// The device works without blocking and the port waits for it with snd_pcm_wait, so a
+// device that stops moving data cannot hold the audio thread (and a Reset) for ever.
+constexpr int kStallMs = 2000;
+
 class AlsaPort : public AudioPort {
  public:
   AlsaPort(snd_pcm_t* pcm, const WaveFormat& format, bool capture)
@@ -81,7 +87,12 @@ class AlsaPort : public AudioPort {
                    : snd_pcm_writei(pcm_, out + done * format_.blockAlign, frames - done);
       if (n >= 0) {
         done += static_cast<snd_pcm_uframes_t>(n);
-      } else if (n != -EAGAIN && snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+      } else if (n == -EAGAIN) {
+        // Waits for the device, but not for ever: a device that stops moving data
+        // (suspended, unplugged) counts as gone.
+        int ready = snd_pcm_wait(pcm_, kStallMs);
+        if (ready == 0 || (ready < 0 && snd_pcm_recover(pcm_, ready, 1) < 0)) broken_ = true;
+      } else if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
         broken_ = true;
       }
     }
@@ -90,8 +101,8 @@ class AlsaPort : public AudioPort {
       // neither hangs nor records at full speed.
       std::size_t rest = (frames - done) * format_.blockAlign;
       if (capture_) std::memset(data + done * format_.blockAlign, SilenceByte(format_), rest);
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          static_cast<std::int64_t>(rest) * 1'000'000 / format_.avgBytesPerSec));
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(rest) *
+                                                            1'000'000 / format_.avgBytesPerSec));
     }
   }
   std::size_t PieceBytes() const override { return PieceFor(format_); }
@@ -101,8 +112,15 @@ class AlsaPort : public AudioPort {
     snd_pcm_drop(pcm_);
     snd_pcm_prepare(pcm_);
   }
+  // Lets the device play what it holds, for no longer than that should take.
   void Finish() override {
-    if (!capture_ && !broken_) snd_pcm_drain(pcm_);
+    if (capture_ || broken_) return;
+    snd_pcm_sframes_t delay = 0;
+    if (snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) {
+      auto frames = std::min<snd_pcm_sframes_t>(delay, format_.samplesPerSec * 2);
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(frames * 1'000'000 / format_.samplesPerSec));
+    }
   }
   void SetVolume(std::uint32_t level) override { volume_ = level; }
 
@@ -149,18 +167,16 @@ class AlsaAudioSystem : public PortAudioSystem {
   WaveResult Open(const std::string& name, snd_pcm_stream_t stream, const WaveFormat& pcm,
                   std::unique_ptr<AudioPort>* port) {
     snd_pcm_t* handle = nullptr;
-    // Opened without blocking, so that a busy or absent server cannot hang the caller;
-    // the transfers themselves block.
+    // Opened without blocking, so that a busy or absent server cannot hang the caller.
     int error = snd_pcm_open(&handle, name.c_str(), stream, SND_PCM_NONBLOCK);
     if (error < 0) {
       SetErrorDetail("ALSA " + name + ": " + snd_strerror(error));
       return FromAlsaOpenError(error);
     }
-    snd_pcm_nonblock(handle, 0);
     error = snd_pcm_set_params(handle,
                                pcm.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE,
-                               SND_PCM_ACCESS_RW_INTERLEAVED, pcm.channels, pcm.samplesPerSec,
-                               1, options_.latencyMs * 1000);
+                               SND_PCM_ACCESS_RW_INTERLEAVED, pcm.channels, pcm.samplesPerSec, 1,
+                               options_.latencyMs * 1000);
     if (error < 0) {
       SetErrorDetail("ALSA " + name + ": format refused: " + snd_strerror(error));
       snd_pcm_close(handle);

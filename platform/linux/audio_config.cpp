@@ -32,39 +32,38 @@ std::string Resolve(const std::string& baseDir, const std::string& path) {
 }
 
 // "any", "pcm8", "pcm16" or a rate such as "8000".
-bool ParseSpec(const std::string& text, VirtualDeviceSpec* spec) {
-  *spec = {};
+bool ParseDevice(const std::string& text, VirtualDevice* device) {
+  *device = {};
   if (text == "any") return true;
-  if (text == "pcm8") spec->bits = 8;
-  if (text == "pcm16") spec->bits = 16;
-  if (spec->bits) return true;
+  if (text == "pcm8") device->bits = 8;
+  if (text == "pcm16") device->bits = 16;
+  if (device->bits) return true;
   char* end = nullptr;
   long rate = std::strtol(text.c_str(), &end, 10);
   if (end == text.c_str() || *end != '\0' || rate <= 0) return false;
-  spec->rate = static_cast<std::uint32_t>(rate);
+  device->rate = static_cast<std::uint32_t>(rate);
   return true;
 }
 
-bool ParseSpecs(const IniFile& config, const char* key, std::vector<VirtualDeviceSpec>* specs,
-                std::string* error) {
+bool ParseDevices(const IniFile& config, const char* key, std::vector<VirtualDevice>* devices,
+                  std::string* error) {
   std::vector<std::string> items = SplitList(config.GetOr(kSection, key, "any"));
   if (items.empty()) items.push_back("any");
-  specs->clear();
+  devices->clear();
   for (const std::string& item : items) {
-    VirtualDeviceSpec spec;
-    if (!ParseSpec(item, &spec)) {
-      *error = std::string("device.ini: [audio] ") + key + ": not any, pcm8, pcm16 or a rate: " +
-               item;
+    VirtualDevice device;
+    if (!ParseDevice(item, &device)) {
+      *error =
+          std::string("device.ini: [audio] ") + key + ": not any, pcm8, pcm16 or a rate: " + item;
       return false;
     }
-    specs->push_back(spec);
+    devices->push_back(device);
   }
   return true;
 }
 
 std::unique_ptr<AudioSystem> MakeVirtualFromConfig(const IniFile& config,
-                                                   const std::string& baseDir,
-                                                   std::string* error) {
+                                                   const std::string& baseDir, std::string* error) {
   VirtualAudioOptions options;
   std::string pace = config.GetOr(kSection, "pace", "realtime");
   if (pace != "realtime" && pace != "fast") {
@@ -102,8 +101,8 @@ std::unique_ptr<AudioSystem> MakeVirtualFromConfig(const IniFile& config,
     return nullptr;
   }
 
-  if (!ParseSpecs(config, "capture_devices", &options.captureDevices, error) ||
-      !ParseSpecs(config, "render_devices", &options.renderDevices, error))
+  if (!ParseDevices(config, "capture_devices", &options.captureDevices, error) ||
+      !ParseDevices(config, "render_devices", &options.renderDevices, error))
     return nullptr;
   return MakeVirtualAudio(std::move(options));
 }
@@ -118,8 +117,8 @@ std::unique_ptr<AudioSystem> MakeAudioSystem(const IniFile& config, const std::s
   if (backend == "virtual") return MakeVirtualFromConfig(config, baseDir, error);
   if (backend == "alsa") {
     AlsaAudioOptions options;
-    options.capture = config.GetOr(kSection, "capture", "default");
-    options.render = SplitList(config.GetOr(kSection, "render", "default"));
+    options.capture = config.GetOr(kSection, "alsa_capture", "default");
+    options.render = SplitList(config.GetOr(kSection, "alsa_playback", "default"));
     if (options.render.empty()) options.render.push_back("default");
     int latency = config.GetInt(kSection, "latency_ms", 200);
     options.latencyMs = latency > 0 ? static_cast<unsigned>(latency) : 200;

@@ -17,8 +17,8 @@ WaveResult PortAudioSystem::OpenPcmPort(Kind kind, std::uint32_t deviceId, const
   if (count == 0) return kMmSysErrNoDriver;
   WaveResult first = kMmSysErrNoError;
   for (std::uint32_t id = 0; id < count; ++id) {
-    WaveResult r = kind == Kind::kCapture ? OpenCapturePort(id, pcm, port)
-                                          : OpenRenderPort(id, pcm, port);
+    WaveResult r =
+        kind == Kind::kCapture ? OpenCapturePort(id, pcm, port) : OpenRenderPort(id, pcm, port);
     if (r == kMmSysErrNoError) return r;
     if (id == 0) first = r;
   }

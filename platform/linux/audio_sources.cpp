@@ -116,8 +116,7 @@ bool LoadWav(const std::string& path, std::vector<std::int16_t>* samples, std::u
 
 class WavPlayer : public SignalSource {
  public:
-  WavPlayer(const WaveFormat& pcm, std::vector<std::int16_t> samples, std::uint32_t rate,
-            bool loop)
+  WavPlayer(const WaveFormat& pcm, std::vector<std::int16_t> samples, std::uint32_t rate, bool loop)
       : SignalSource(pcm),
         samples_(std::move(samples)),
         step_(static_cast<double>(rate) / pcm.samplesPerSec),

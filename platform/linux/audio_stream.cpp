@@ -255,8 +255,8 @@ std::unique_ptr<WaveIn> MakeQueuedWaveIn(std::unique_ptr<AudioPort> port, WaveCa
   return std::make_unique<QueuedWaveIn>(std::move(port), callback, instance);
 }
 
-std::unique_ptr<WaveOut> MakeQueuedWaveOut(std::unique_ptr<AudioPort> port,
-                                           WaveCallback callback, std::uintptr_t instance) {
+std::unique_ptr<WaveOut> MakeQueuedWaveOut(std::unique_ptr<AudioPort> port, WaveCallback callback,
+                                           std::uintptr_t instance) {
   return std::make_unique<QueuedWaveOut>(std::move(port), callback, instance);
 }
 

@@ -10,7 +10,7 @@ namespace plx {
 
 std::unique_ptr<WaveIn> MakeQueuedWaveIn(std::unique_ptr<AudioPort> port, WaveCallback callback,
                                          std::uintptr_t instance);
-std::unique_ptr<WaveOut> MakeQueuedWaveOut(std::unique_ptr<AudioPort> port,
-                                           WaveCallback callback, std::uintptr_t instance);
+std::unique_ptr<WaveOut> MakeQueuedWaveOut(std::unique_ptr<AudioPort> port, WaveCallback callback,
+                                           std::uintptr_t instance);
 
 }  // namespace plx

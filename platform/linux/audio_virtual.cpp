@@ -134,11 +134,11 @@ class VirtualAudioSystem : public PortAudioSystem {
   }
 
  private:
-  static std::string Describe(const VirtualDeviceSpec& spec) {
+  static std::string Describe(const VirtualDevice& device) {
     std::string text;
-    if (spec.bits) text += std::to_string(spec.bits) + "-bit ";
-    if (spec.rate) text += std::to_string(spec.rate) + " Hz ";
-    if (spec.channels) text += std::to_string(spec.channels) + " channel(s) ";
+    if (device.bits) text += std::to_string(device.bits) + "-bit ";
+    if (device.rate) text += std::to_string(device.rate) + " Hz ";
+    if (device.channels) text += std::to_string(device.channels) + " channel(s) ";
     return text.empty() ? "any PCM format" : text + "PCM only";
   }
 
@@ -147,7 +147,7 @@ class VirtualAudioSystem : public PortAudioSystem {
 
 }  // namespace
 
-bool VirtualDeviceSpec::Accepts(const WaveFormat& pcm) const {
+bool VirtualDevice::Accepts(const WaveFormat& pcm) const {
   return (bits == 0 || pcm.bitsPerSample == bits) && (rate == 0 || pcm.samplesPerSec == rate) &&
          (channels == 0 || pcm.channels == channels);
 }

@@ -42,7 +42,72 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
+class FaultyWaveIn : public WaveIn {
+ public:
+  FaultyWaveIn(std::unique_ptr<WaveIn> inner, const AudioFaults& faults)
+      : inner_(std::move(inner)), faults_(faults) {}
+  WaveResult PrepareHeader(WaveHeader* h) override {
+    return faults_.prepare ? faults_.prepare : inner_->PrepareHeader(h);
+  }
+  WaveResult UnprepareHeader(WaveHeader* h) override { return inner_->UnprepareHeader(h); }
+  WaveResult AddBuffer(WaveHeader* h) override {
+    return faults_.addBuffer ? faults_.addBuffer : inner_->AddBuffer(h);
+  }
+  WaveResult Start() override { return faults_.start ? faults_.start : inner_->Start(); }
+  WaveResult Reset() override { return faults_.reset ? faults_.reset : inner_->Reset(); }
+  WaveResult Close() override { return inner_->Close(); }
+
+ private:
+  std::unique_ptr<WaveIn> inner_;
+  const AudioFaults& faults_;
+};
+
+class FaultyWaveOut : public WaveOut {
+ public:
+  FaultyWaveOut(std::unique_ptr<WaveOut> inner, const AudioFaults& faults)
+      : inner_(std::move(inner)), faults_(faults) {}
+  WaveResult PrepareHeader(WaveHeader* h) override {
+    return faults_.prepare ? faults_.prepare : inner_->PrepareHeader(h);
+  }
+  WaveResult UnprepareHeader(WaveHeader* h) override { return inner_->UnprepareHeader(h); }
+  WaveResult Write(WaveHeader* h) override {
+    return faults_.write ? faults_.write : inner_->Write(h);
+  }
+  WaveResult Pause() override { return inner_->Pause(); }
+  WaveResult Restart() override { return inner_->Restart(); }
+  WaveResult Reset() override { return faults_.reset ? faults_.reset : inner_->Reset(); }
+  WaveResult SetVolume(std::uint32_t level) override {
+    return faults_.setVolume ? faults_.setVolume : inner_->SetVolume(level);
+  }
+  WaveResult GetVolume(std::uint32_t* level) override { return inner_->GetVolume(level); }
+  WaveResult Close() override { return inner_->Close(); }
+
+ private:
+  std::unique_ptr<WaveOut> inner_;
+  const AudioFaults& faults_;
+};
+
 }  // namespace
+
+WaveResult FaultyAudio::OpenWaveIn(std::unique_ptr<WaveIn>* device, std::uint32_t deviceId,
+                                   const WaveFormat& format, WaveCallback callback,
+                                   std::uintptr_t instance) {
+  if (faults.openIn) return faults.openIn;
+  std::unique_ptr<WaveIn> inner;
+  WaveResult r = inner_->OpenWaveIn(&inner, deviceId, format, callback, instance);
+  if (r == kMmSysErrNoError) *device = std::make_unique<FaultyWaveIn>(std::move(inner), faults);
+  return r;
+}
+
+WaveResult FaultyAudio::OpenWaveOut(std::unique_ptr<WaveOut>* device, std::uint32_t deviceId,
+                                    const WaveFormat& format, WaveCallback callback,
+                                    std::uintptr_t instance) {
+  if (faults.openOut) return faults.openOut;
+  std::unique_ptr<WaveOut> inner;
+  WaveResult r = inner_->OpenWaveOut(&inner, deviceId, format, callback, instance);
+  if (r == kMmSysErrNoError) *device = std::make_unique<FaultyWaveOut>(std::move(inner), faults);
+  return r;
+}
 
 std::uint8_t PositionByte(std::uint64_t offset) {
   std::uint32_t word = static_cast<std::uint32_t>(offset / 4);

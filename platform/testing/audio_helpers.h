@@ -37,28 +37,34 @@ struct PlayedAudio {
 };
 VirtualSinkFactory MemorySink(std::shared_ptr<PlayedAudio> played);
 
-// Forwards to another audio system, except that opens answer with the chosen error
-// (kMmSysErrNoError forwards). For "the device will not open".
+// Faults to inject into the devices of a FaultyAudio; kMmSysErrNoError means none.
+struct AudioFaults {
+  WaveResult openIn = kMmSysErrNoError;
+  WaveResult openOut = kMmSysErrNoError;
+  WaveResult prepare = kMmSysErrNoError;  // both kinds of device
+  WaveResult addBuffer = kMmSysErrNoError;
+  WaveResult start = kMmSysErrNoError;
+  WaveResult write = kMmSysErrNoError;
+  WaveResult setVolume = kMmSysErrNoError;
+  WaveResult reset = kMmSysErrNoError;  // both kinds of device
+};
+
+// Forwards to another audio system, except that the chosen calls fail with the chosen
+// codes: "the device will not open", "the driver refuses the buffer", ... The faults are
+// read at each call; set them before the devices are used.
 class FaultyAudio : public AudioSystem {
  public:
   explicit FaultyAudio(AudioSystem* inner) : inner_(inner) {}
-  WaveResult failWaveIn = kMmSysErrNoError;
-  WaveResult failWaveOut = kMmSysErrNoError;
+  AudioFaults faults;
 
   std::uint32_t WaveInDeviceCount() override { return inner_->WaveInDeviceCount(); }
   std::uint32_t WaveOutDeviceCount() override { return inner_->WaveOutDeviceCount(); }
   WaveResult OpenWaveIn(std::unique_ptr<WaveIn>* device, std::uint32_t deviceId,
                         const WaveFormat& format, WaveCallback callback,
-                        std::uintptr_t instance) override {
-    if (failWaveIn != kMmSysErrNoError) return failWaveIn;
-    return inner_->OpenWaveIn(device, deviceId, format, callback, instance);
-  }
+                        std::uintptr_t instance) override;
   WaveResult OpenWaveOut(std::unique_ptr<WaveOut>* device, std::uint32_t deviceId,
                          const WaveFormat& format, WaveCallback callback,
-                         std::uintptr_t instance) override {
-    if (failWaveOut != kMmSysErrNoError) return failWaveOut;
-    return inner_->OpenWaveOut(device, deviceId, format, callback, instance);
-  }
+                         std::uintptr_t instance) override;
   std::vector<std::string> DescribeDevices() override { return inner_->DescribeDevices(); }
   std::string LastErrorDetail() override { return inner_->LastErrorDetail(); }
 

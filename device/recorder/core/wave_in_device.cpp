@@ -121,7 +121,8 @@ void WaveInDevice::Close() {
   if (device_->Reset() != kMmSysErrNoError) ShowError();
   // Every buffer handed to the device comes back after the reset; one the device
   // refused to queue never does and is not waited for.
-  while (filledCount_.load() < atDevice_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (filledCount_.load() < atDevice_)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (std::uint32_t i = 0; i < ring_.count(); ++i) {
     WaveHeader& header = ring_.header(i);
     if ((header.flags.load() & kWaveHeaderPrepared) &&

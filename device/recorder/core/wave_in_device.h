@@ -27,8 +27,7 @@ class WaveInDevice {
   // must not fill freed memory).
   virtual void Free();
   // From the device's audio thread: counts a returned buffer.
-  virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1,
-                               std::uintptr_t param2);
+  virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1, std::uintptr_t param2);
 
   // Opens the capture device (the engines pass kWaveMapper); "error" on failure.
   WaveResult Open(const WaveFormat& format, std::uint32_t deviceId);
@@ -51,8 +50,8 @@ class WaveInDevice {
   const WaveHeader& header(std::uint32_t i) const { return ring_.header(i); }
 
  private:
-  static void DeviceCallback(std::uintptr_t instance, std::uint32_t message,
-                             std::uintptr_t param1, std::uintptr_t param2);
+  static void DeviceCallback(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
+                             std::uintptr_t param2);
   void ShowError();
   // Prepares and queues header i again; false when the device refused it.
   bool Queue(WaveHeader& header);

@@ -27,8 +27,7 @@ class WaveOutDevice {
   // Releases the ring (closing the device first, should it still be open).
   virtual void Free();
   // From the device's audio thread: counts a buffer handed back.
-  virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1,
-                               std::uintptr_t param2);
+  virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1, std::uintptr_t param2);
 
   // Opens render device `deviceId` (or kWaveMapper) and returns the platform's result;
   // a failure also shows "error".
@@ -57,8 +56,8 @@ class WaveOutDevice {
   const WaveHeader& header(std::uint32_t i) const { return ring_.header(i); }
 
  private:
-  static void DeviceCallback(std::uintptr_t instance, std::uint32_t message,
-                             std::uintptr_t param1, std::uintptr_t param2);
+  static void DeviceCallback(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
+                             std::uintptr_t param2);
   void Show(const char16_t* text);
   // Unprepares the current buffer if needed and gives it back its full length.
   void TakeCurrent();

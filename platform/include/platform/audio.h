@@ -29,7 +29,7 @@ inline constexpr WaveResult kMmSysErrNoDriver = 6;  // no sound hardware behind 
 inline constexpr WaveResult kMmSysErrNoMemory = 7;
 inline constexpr WaveResult kMmSysErrNotSupported = 8;
 inline constexpr WaveResult kMmSysErrInvalidParameter = 11;
-inline constexpr WaveResult kWaveErrBadFormat = 32;    // the device does not take the format
+inline constexpr WaveResult kWaveErrBadFormat = 32;     // the device does not take the format
 inline constexpr WaveResult kWaveErrStillPlaying = 33;  // buffers are still queued
 inline constexpr WaveResult kWaveErrUnprepared = 34;    // the header is not prepared
 
@@ -85,8 +85,8 @@ inline constexpr std::uint32_t kWimData = 0x3C0;
 
 // Runs on the device's audio thread with the instance value given at open. For the done
 // messages param1 is the WaveHeader*, otherwise 0. It must not call the device back.
-using WaveCallback = void (*)(std::uintptr_t instance, std::uint32_t message,
-                              std::uintptr_t param1, std::uintptr_t param2);
+using WaveCallback = void (*)(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
+                              std::uintptr_t param2);
 
 // An open capture device. Calls come from one program thread at a time.
 class WaveIn {

@@ -49,7 +49,7 @@ using VirtualSinkFactory = std::function<std::unique_ptr<VirtualSink>(
     std::uint32_t deviceId, const WaveFormat& pcm, std::string* error)>;
 
 // Which PCM formats one virtual device accepts; 0 means any.
-struct VirtualDeviceSpec {
+struct VirtualDevice {
   std::uint16_t bits = 0;
   std::uint32_t rate = 0;
   std::uint16_t channels = 0;
@@ -57,15 +57,15 @@ struct VirtualDeviceSpec {
 };
 
 struct VirtualAudioOptions {
-  bool realTime = false;         // pace at the format's byte rate
-  VirtualSourceFactory source;   // null: silence
-  VirtualSinkFactory sink;       // null: discard
-  std::vector<VirtualDeviceSpec> captureDevices{VirtualDeviceSpec{}};
-  std::vector<VirtualDeviceSpec> renderDevices{VirtualDeviceSpec{}};
+  bool realTime = false;        // pace at the format's byte rate
+  VirtualSourceFactory source;  // null: silence
+  VirtualSinkFactory sink;      // null: discard
+  std::vector<VirtualDevice> captureDevices{VirtualDevice{}};
+  std::vector<VirtualDevice> renderDevices{VirtualDevice{}};
 };
 
 struct AlsaAudioOptions {
-  std::string capture = "default";              // capture device 0
+  std::string capture = "default";                // capture device 0
   std::vector<std::string> render = {"default"};  // render devices 0, 1, ...
   unsigned latencyMs = 200;
 };
@@ -88,7 +88,7 @@ VirtualSinkFactory WavFileSink(std::string path);
 // The back end that device.ini's [audio] section names. Relative file names are taken
 // from baseDir (the device folder). Null and *error on a bad setting.
 //   backend = virtual (default) | alsa
-//   alsa:    capture = default         render = default[, other, ...]
+//   alsa:    alsa_capture = default    alsa_playback = default[, other, ...] (render 0, 1, ...)
 //   virtual: input = silence | tone | wav   input_file = mic.wav   input_loop = true
 //            tone_hz = 440   tone_level = 0.5
 //            output = discard | wav   output_file = speaker.wav
