@@ -276,7 +276,7 @@ TEST(PlaybackVolume, StartsFromTheSetting) {
 
 struct DeviceChoiceCase {
   const char* name;
-  std::vector<VirtualDeviceSpec> devices;
+  std::vector<VirtualDevice> devices;
   FormatCase format;
   std::vector<std::uint32_t> expectedOpened;
 };

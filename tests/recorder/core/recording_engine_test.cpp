@@ -258,7 +258,7 @@ TEST(RecordingEngine, ElapsedTimeFollowsTheCaptureLoop) {
 TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
   auto inner = MakeVirtualAudio(FastAudio());
   FaultyAudio faulty(inner.get());
-  faulty.failWaveIn = kMmSysErrNoDriver;
+  faulty.faults.openIn = kMmSysErrNoDriver;
   EngineRig rig;
   rig.platform.audio = &faulty;
   rig.UseFormat(kPcm8k8);
