@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "faulty_file_system.h"
 #include "recorder/core/playback_volume.h"
 #include "recording_test_rig.h"
 
@@ -228,6 +229,85 @@ TEST(PlaybackEngine, TheVolumeLevelReachesBothChannels) {
   rig.player->SetVolume(40 * 655);
   rig.Play("v.wav");
   EXPECT_EQ(rig.played->lastVolume, DeviceVolume(40 * 655));
+}
+
+// A file system that owns the one it injects faults into.
+class OwningFaultyFileSystem : public FaultyFileSystem {
+ public:
+  explicit OwningFaultyFileSystem(std::unique_ptr<FileSystem> inner)
+      : FaultyFileSystem(inner.get()), inner_(std::move(inner)) {}
+
+ private:
+  std::unique_ptr<FileSystem> inner_;
+};
+
+TEST(PlaybackEngine, ACardThatGoesAwayEndsThePassSilently) {
+  OwningFaultyFileSystem* faulty = nullptr;
+  EngineRig rig(
+      FastAudio(),
+      [&](std::unique_ptr<FileSystem> inner) {
+        auto wrapped = std::make_unique<OwningFaultyFileSystem>(std::move(inner));
+        faulty = wrapped.get();
+        return std::unique_ptr<FileSystem>(std::move(wrapped));
+      },
+      kDeviceWithCard);
+  ASSERT_EQ(rig.fs->CardRoots(), std::vector<std::u16string>{u"\\SD Card"});
+  rig.UseFormat(kPcm8k8);
+  rig.WriteFile("SD Card\\c.wav", WavBytes(kPcm8k8, Numbered(10 * 4096)));
+  rig.Play(
+      "SD Card\\c.wav",
+      [&](std::uint32_t offset) {
+        if (offset == 44 + 2 * 4096) faulty->VanishCard(u"\\SD Card");
+      },
+      u"SDCard1");
+
+  EXPECT_EQ(rig.listener.positions().size(), 3u);
+  EXPECT_EQ(rig.listener.passesEnded, 1);
+  EXPECT_TRUE(rig.boxes.shown().empty());
+}
+
+// Render devices that never play: what is sent stays queued until a reset hands it back.
+class StalledAudio : public AudioSystem {
+ public:
+  explicit StalledAudio(AudioSystem* inner) : inner_(inner) {}
+  std::uint32_t WaveInDeviceCount() override { return inner_->WaveInDeviceCount(); }
+  std::uint32_t WaveOutDeviceCount() override { return inner_->WaveOutDeviceCount(); }
+  WaveResult OpenWaveIn(std::unique_ptr<WaveIn>* device, std::uint32_t id, const WaveFormat& format,
+                        WaveCallback callback, std::uintptr_t instance) override {
+    return inner_->OpenWaveIn(device, id, format, callback, instance);
+  }
+  WaveResult OpenWaveOut(std::unique_ptr<WaveOut>* device, std::uint32_t id,
+                         const WaveFormat& format, WaveCallback callback,
+                         std::uintptr_t instance) override {
+    const WaveResult result = inner_->OpenWaveOut(device, id, format, callback, instance);
+    if (result == kMmSysErrNoError) (*device)->Pause();
+    return result;
+  }
+  std::vector<std::string> DescribeDevices() override { return inner_->DescribeDevices(); }
+  std::string LastErrorDetail() override { return inner_->LastErrorDetail(); }
+
+ private:
+  AudioSystem* inner_;
+};
+
+TEST(PlaybackEngine, StopFreesAWorkerWaitingForTheDevice) {
+  auto inner = MakeVirtualAudio(FastAudio());
+  StalledAudio stalled(inner.get());
+  EngineRig rig;
+  rig.platform.audio = &stalled;
+  rig.UseFormat(kPcm8k8);
+  rig.WriteFile("b.wav", WavBytes(kPcm8k8, Numbered(10 * 4096)));
+  rig.file->Reopen(EngineRig::Path("b.wav"), false);
+  rig.player->StartPlaybackPass(u"Main Memory");
+  // Both buffers are queued at a device that does not play them: the worker waits in
+  // Write for one to come back.
+  while (rig.listener.positions().size() < 2 || rig.out->freeCount() != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  rig.player->StopPlaybackPass(true, std::chrono::milliseconds(1));
+
+  EXPECT_TRUE(rig.state.passFinished);
+  EXPECT_EQ(rig.listener.positions(), (std::vector<std::uint32_t>{44, 44 + 4096}));
+  EXPECT_EQ(rig.listener.passesEnded, 1);
 }
 
 struct VolumeCase {

@@ -272,6 +272,68 @@ TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
   EXPECT_EQ(rig.ReadFile("n.wav"), WavBytes(kPcm8k8, {}));
 }
 
+// Records what a pass asks of the handheld's power services.
+class RecordingPower : public PowerControl {
+ public:
+  void ResetIdleTimer() override { ++idleResets; }
+  void StartKeepAwakeTimer() override { ++keepAwakeStarts; }
+  void StopKeepAwakeTimer() override { ++keepAwakeStops; }
+  bool ReadBacklightTimeouts(std::uint32_t* battery, std::uint32_t* ac) override {
+    *battery = 60;
+    *ac = 120;
+    return true;
+  }
+  void WriteBacklightTimeouts(std::uint32_t battery, std::uint32_t ac) override {
+    written.push_back({battery, ac});
+  }
+  void SignalBacklightChange() override { ++signals; }
+
+  int idleResets = 0, keepAwakeStarts = 0, keepAwakeStops = 0, signals = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> written;
+};
+
+TEST(RecordingEngine, APassKeepsTheDeviceAwakeAndRestoresTheBacklight) {
+  EngineRig rig;
+  rig.UseFormat(kPcm8k8);
+  RecordingPower power;
+  rig.recorder = std::make_unique<RecordingEngine>(rig.platform, rig.state, *rig.file, *rig.in,
+                                                   &power, &rig.listener);
+  rig.RecordNew("w.wav", 4);
+
+  EXPECT_GE(power.idleResets, 1);
+  EXPECT_EQ(power.keepAwakeStarts, 1);
+  EXPECT_EQ(power.keepAwakeStops, 1);
+  using Pair = std::pair<std::uint32_t, std::uint32_t>;
+  EXPECT_EQ(power.written, (std::vector<Pair>{{30, 30}, {60, 120}}));
+  EXPECT_EQ(power.signals, 2);
+  EXPECT_EQ(rig.state.savedBatteryTimeout, 60u);
+  EXPECT_EQ(rig.state.savedAcTimeout, 120u);
+}
+
+TEST(RecordingEngine, TheFileIsReopenedAfterAPassUnlessTheCardWentAway) {
+  for (const bool cardGone : {false, true}) {
+    SCOPED_TRACE(cardGone ? "card gone" : "card present");
+    EngineRig rig;
+    rig.UseFormat(kPcm8k8);
+    rig.state.keepFileClosed = cardGone;
+    rig.RecordNew("k.wav", 4);
+    EXPECT_EQ(rig.file->IsOpen(), !cardGone);
+    EXPECT_EQ(Le32At(rig.ReadFile("k.wav"), 40), 4u * 1024);
+  }
+}
+
+TEST(RecordingEngine, AFileThatWillNotOpenEndsThePassWhenStopped) {
+  EngineRig rig;
+  rig.UseFormat(kPcm8k8);
+  ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("missing\\gone.wav")));
+  rig.recorder->StopRecordingPass(std::chrono::milliseconds(1));
+  const auto shown = rig.boxes.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Error");
+  EXPECT_EQ(shown[0].caption, "File I/OError ");
+  EXPECT_TRUE(rig.state.passFinished);
+}
+
 TEST(RecordingTimes, NoRateGivesZeroInsteadOfDividing) {
   TransportState state;
   state.rate = 0;

@@ -127,12 +127,23 @@ inline VirtualAudioOptions FastAudio(VirtualSourceFactory source = PositionSourc
   return options;
 }
 
-// The file system of a device folder made at deviceDir; "\" is deviceDir/fs.
-inline std::unique_ptr<FileSystem> MakeTestFileSystem(const std::string& deviceDir) {
+// device.ini of a device with a storage card "\\SD Card" in its folder card/.
+inline constexpr const char* kDeviceWithCard =
+    "[device]\noem = Test\n[card SD Card]\nfolder = card\ninserted = yes\n";
+
+// The file system of a device folder made at deviceDir ("\\" is deviceDir/fs), with
+// device.ini as given (a plain device when empty).
+inline std::unique_ptr<FileSystem> MakeTestFileSystem(const std::string& deviceDir,
+                                                      const std::string& ini = "") {
   const DevicePaths paths = DevicePaths::For(deviceDir);
   std::filesystem::create_directories(paths.fs);
   std::filesystem::create_directories(paths.run);
-  if (!std::filesystem::exists(paths.ini)) std::ofstream(paths.ini) << "[device]\noem = Test\n";
+  std::filesystem::create_directories(deviceDir + "/card");
+  if (!ini.empty()) {
+    std::ofstream(paths.ini, std::ios::trunc) << ini;
+  } else if (!std::filesystem::exists(paths.ini)) {
+    std::ofstream(paths.ini) << "[device]\noem = Test\n";
+  }
   IniFile config;
   config.Load(paths.ini);
   return MakeDeviceFileSystem(paths, config);
@@ -142,10 +153,11 @@ class EngineRig {
  public:
   explicit EngineRig(
       VirtualAudioOptions options = FastAudio(),
-      std::function<std::unique_ptr<FileSystem>(std::unique_ptr<FileSystem>)> wrapFs = nullptr)
+      std::function<std::unique_ptr<FileSystem>(std::unique_ptr<FileSystem>)> wrapFs = nullptr,
+      const std::string& deviceIni = "")
       : played(std::make_shared<PlayedAudio>()) {
     if (!options.sink) options.sink = MemorySink(played);
-    fs = MakeTestFileSystem(dir.path());
+    fs = MakeTestFileSystem(dir.path(), deviceIni);
     if (wrapFs) fs = wrapFs(std::move(fs));
     audio = MakeVirtualAudio(std::move(options));
     platform.fs = fs.get();
@@ -192,10 +204,11 @@ class EngineRig {
   }
 
   // Plays the file from its start; `atChunk` may steer the pass.
-  void Play(const std::string& name, std::function<void(std::uint32_t)> atChunk = nullptr) {
+  void Play(const std::string& name, std::function<void(std::uint32_t)> atChunk = nullptr,
+            const std::u16string& locationLabel = u"Main Memory") {
     file->Reopen(Path(name), state.isGsm);
     listener.onPosition = std::move(atChunk);
-    player->StartPlaybackPass(u"Main Memory");
+    player->StartPlaybackPass(locationLabel);
     WaitForPass();
     player->StopPlaybackPass(true, std::chrono::milliseconds(1));
     listener.onPosition = nullptr;
