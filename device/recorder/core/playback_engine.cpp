@@ -191,4 +191,17 @@ std::int64_t PlaybackEngine::NextOffset(std::int64_t e, std::int64_t length, std
   return e + chunk;
 }
 
+std::uint32_t ElapsedPlaybackSeconds(const TransportState& state) {
+  const std::uint32_t rate = state.ByteRate();
+  return rate == 0 ? 0 : state.playPosition / rate;
+}
+
+std::uint32_t PlaybackMarkerPosition(const TransportState& state) {
+  constexpr std::uint64_t kTrackPixels = 764;
+  const std::uint64_t length = state.fileLength;
+  if (length == 0) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(state.playPosition, length) *
+                                    kTrackPixels / length);
+}
+
 }  // namespace plx

@@ -75,4 +75,10 @@ class PlaybackEngine {
   std::thread worker_;
 };
 
+// What the screen shows of a running pass: the seconds before playPosition (header bytes
+// counted, whole seconds) and the marker's place on the 764-pixel track. Both are 0 when
+// the rate or the length is unknown.
+std::uint32_t ElapsedPlaybackSeconds(const TransportState& state);
+std::uint32_t PlaybackMarkerPosition(const TransportState& state);
+
 }  // namespace plx

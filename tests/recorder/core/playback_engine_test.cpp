@@ -444,6 +444,22 @@ TEST_P(PlaybackDamagedHeader, PlaysOrReportsTheDevice) {
     EXPECT_TRUE(rig.played->Bytes().empty());
   }
   EXPECT_EQ(ElapsedRecordingSeconds(rig.state), 0u);
+  if (rig.state.ByteRate() == 0) {
+    EXPECT_EQ(ElapsedPlaybackSeconds(rig.state), 0u);
+  }
+  EXPECT_LE(PlaybackMarkerPosition(rig.state), 764u);
+}
+
+TEST(PlaybackProgress, ElapsedSecondsAndMarker) {
+  TransportState state;
+  state.rate = 8000;
+  state.bits = 16;
+  state.fileLength = 160044;
+  state.playPosition = 44 + 3 * 16000 + 100;
+  EXPECT_EQ(ElapsedPlaybackSeconds(state), 3u);
+  EXPECT_EQ(PlaybackMarkerPosition(state), (44u + 3 * 16000 + 100) * 764 / 160044);
+  state.fileLength = 0;  // nothing measured yet
+  EXPECT_EQ(PlaybackMarkerPosition(state), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
