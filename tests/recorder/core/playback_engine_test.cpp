@@ -69,6 +69,8 @@ struct RequestCase {
   std::uint32_t expectedNext;  // the chunk after the last step (or the first one)
 };
 
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
 class PlaybackRequests : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(PlaybackRequests, JumpAfterTheCurrentChunk) {
@@ -361,6 +363,8 @@ struct DeviceChoiceCase {
   std::vector<std::uint32_t> expectedOpened;
 };
 
+void PrintTo(const DeviceChoiceCase& c, std::ostream* out) { *out << c.name; }
+
 class PlaybackDeviceChoice : public ::testing::TestWithParam<DeviceChoiceCase> {};
 
 TEST_P(PlaybackDeviceChoice, TakesTheFirstDeviceThatAcceptsTheFormat) {
@@ -404,6 +408,8 @@ struct DamagedCase {
   const char* name;
   std::vector<std::uint8_t> bytes;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::uint8_t> WithField(std::vector<std::uint8_t> bytes, std::size_t offset,
                                     std::uint32_t value, int width) {

@@ -112,6 +112,8 @@ struct OverwriteCase {
   std::uint32_t expectedSeconds;  // of the recording afterwards, within one block
 };
 
+void PrintTo(const OverwriteCase& c, std::ostream* out) { *out << c.name; }
+
 class RecordingOverwrite : public ::testing::TestWithParam<OverwriteCase> {};
 
 TEST_P(RecordingOverwrite, KeepsOrGrowsTheRecording) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,8 @@ struct FormatCase {
   std::uint32_t byteRate() const { return rate * bits / 8; }
   std::uint32_t block() const { return isGsm ? 1625 : 1024; }
 };
+
+inline void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
 
 inline constexpr FormatCase kAllFormats[] = {
     {"Pcm8k8", 8000, 8, false},     {"Pcm8k16", 8000, 16, false},   {"Pcm11k8", 11025, 8, false},
