@@ -51,10 +51,9 @@ PlaybackEngine::~PlaybackEngine() {
 }
 
 bool PlaybackEngine::StartPlaybackPass(const std::u16string& locationLabel) {
-  if (worker_.joinable()) {
-    if (!state_.passFinished) return false;
-    worker_.join();
-  }
+  // One pass at a time, recording or playback: the state is shared by both engines.
+  if (!state_.passFinished) return false;
+  if (worker_.joinable()) worker_.join();
   locationLabel_ = locationLabel;
   listener_->OnPlaybackPassStarting();
   state_.playing = true;

@@ -40,7 +40,7 @@ class PlaybackEngine {
 
   // User-interface thread. The screen has cleared or set the requests. locationLabel is
   // the recording's storage label: a pass on a file on the card ("SDCard...") ends when
-  // the card goes away. False when a pass still runs.
+  // the card goes away. False while a pass, of either engine, still runs.
   bool StartPlaybackPass(const std::u16string& locationLabel);
   void PausePlayback();
   void ResumePlayback();

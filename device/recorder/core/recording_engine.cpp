@@ -47,10 +47,9 @@ RecordingEngine::~RecordingEngine() {
 }
 
 bool RecordingEngine::StartRecordingPass(const std::u16string& path) {
-  if (worker_.joinable()) {
-    if (!state_.passFinished) return false;
-    worker_.join();
-  }
+  // One pass at a time, recording or playback: the state is shared by both engines.
+  if (!state_.passFinished) return false;
+  if (worker_.joinable()) worker_.join();
   path_ = path;
   listener_->OnRecordingPassStarting();
   state_.recording = true;

@@ -40,7 +40,7 @@ class RecordingEngine {
 
   // User-interface thread. The screen has set overwriteOffset or appendMode (or neither,
   // for a new recording) and the format fields. path is folderPath + currentFileName.
-  // False when a pass still runs.
+  // False while a pass, of either engine, still runs.
   bool StartRecordingPass(const std::u16string& path);
   void PauseRecording();
   void ResumeRecording();

@@ -305,6 +305,9 @@ TEST(PlaybackEngine, StopFreesAWorkerWaitingForTheDevice) {
   // Write for one to come back.
   while (rig.listener.positions().size() < 2 || rig.out->freeCount() != 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Only one pass at a time.
+  EXPECT_FALSE(rig.recorder->StartRecordingPass(EngineRig::Path("b.wav")));
+  EXPECT_FALSE(rig.player->StartPlaybackPass(u"Main Memory"));
   rig.player->StopPlaybackPass(true, std::chrono::milliseconds(1));
 
   EXPECT_TRUE(rig.state.passFinished);
