@@ -1,0 +1,53 @@
+// Parlivox: the dictation recorder. Opens the device (--device DIR, else PLX_DEVICE, else
+// the default device), starts the window system and runs the recorder from its splash to
+// the end of its home screen.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/app_name.h"
+#include "platform/context.h"
+#include "platform/device.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "recorder/home/home_screen.h"
+#include "recorder/resources/recorder_resources.h"
+#include "recorder/shell/recorder_app.h"
+
+int main(int argc, char** argv) {
+  using namespace plx;
+  const std::string dir = TakeDeviceArgument(argc, argv);
+  std::string error;
+  std::unique_ptr<Device> device = Device::Open(dir, &error);
+  if (!device) {
+    std::fprintf(stderr, "Parlivox: %s\n", error.c_str());
+    return 1;
+  }
+  Platform& platform = device->platform();
+  std::unique_ptr<Processes> processes = MakeDeviceProcesses(device->paths());
+  platform.processes = processes.get();
+
+  WindowSystemOptions options;
+  options.screen = *platform.info;
+  options.programName = kRecorderName;
+  options.config = &device->config();
+  options.runDir = device->paths().run;
+  std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
+  windows->Attach(platform);
+  const Resources resources = RecorderResources();
+  windows->ui().SetResources(&resources);
+
+  // A damaged object store was moved aside when the device opened: say so, then run on
+  // the defaults of the new one.
+  if (!device->storeRecovery().empty()) {
+    platform.messageBoxes->Show(0, W(device->storeRecovery()), u"", kMbOk | kMbIconWarning);
+  }
+
+  {
+    RecorderApp app(platform);
+    app.InitInstance();
+  }
+  windows->ui().SetResources(nullptr);
+  return 0;
+}

@@ -1,0 +1,28 @@
+// The keypad graphic of the home and record screens and the icons of its buttons, drawn
+// in code: background bitmaps 503 (screens 240 wide) and 280 (320 x 320), and one bitmap
+// per keypad icon.
+#pragma once
+
+#include <array>
+
+#include "platform/ui.h"
+
+namespace plx {
+
+inline constexpr int kKeypadBitmap = 503;
+inline constexpr int kKeypadBitmapSquare = 280;
+inline constexpr int kKeypadHeight = 56;
+// The size every icon bitmap is drawn at.
+inline constexpr Size kKeypadIconSize{22, 14};
+
+// Icon code and bitmap resource, in the order start-up loads them (52 entries, no code 39).
+struct KeypadIconResource {
+  int code;
+  int bitmap;
+};
+extern const std::array<KeypadIconResource, 52> kKeypadIconResources;
+
+// Appends the keypad bitmaps to resources.
+void AddKeypadBitmaps(Resources& resources);
+
+}  // namespace plx

@@ -1,0 +1,110 @@
+#include "recorder/shell/recorder_app.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/keys.h"
+#include "platform/shell.h"
+#include "recorder/home/home_screen.h"
+#include "recorder/resources/keypad_bitmaps.h"
+#include "recorder/shell/button_assignments_store.h"
+#include "recorder/shell/splash_screen.h"
+
+namespace plx {
+namespace {
+RecorderApp* current = nullptr;
+}  // namespace
+
+RecorderApp::RecorderApp(const Platform& platform)
+    : sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
+      platform_(platform),
+      settings_(platform.info ? platform.info->screenWidth : 240) {
+  current = this;
+}
+
+RecorderApp::~RecorderApp() {
+  home_.reset();
+  if (current == this) current = nullptr;
+}
+
+RecorderApp* RecorderApp::Current() { return current; }
+
+bool RecorderApp::InitInstance() {
+  // The shell's extra controls need no start here: the window layer has them all.
+  FindLaunchKey();
+  ReadDeviceProfile();
+  LoadKeypadBitmaps();
+  LoadButtons();
+  LoadSettings();
+  {
+    SplashScreen splash(*platform_.ui, *this);
+    splash.DoModal();
+  }
+  // The start-up tutorial follows here once it exists; the home screen comes next.
+  home_ = std::make_unique<HomeScreen>(platform_, this);
+  if (configureHome) configureHome(*home_);
+  home_->DoModal();
+  SaveSettings();
+  home_.reset();
+  return false;
+}
+
+void RecorderApp::FindLaunchKey() {
+  launchedByKey_ = false;
+  launchKey_ = 0;
+  if (!platform_.shell || !platform_.keyboard) return;
+  const int key = platform_.shell->AppKeyFor(kRecorderProgramPath);
+  if (key == 0) return;
+  sleep(kLaunchKeyHoldMs);
+  if (platform_.keyboard->IsKeyDown(key)) {
+    launchedByKey_ = true;
+    launchKey_ = key;
+  }
+}
+
+void RecorderApp::ReadDeviceProfile() { device_ = DetectDeviceProfile(platform_); }
+
+void RecorderApp::LoadKeypadBitmaps() {
+  const bool square = platform_.info && platform_.info->screenWidth == 320 &&
+                      platform_.info->screenHeight == 320;
+  keypadBackground_ = platform_.ui->LoadBitmap(square ? kKeypadBitmapSquare : kKeypadBitmap);
+  icons_.clear();
+  for (const KeypadIconResource& resource : kKeypadIconResources) {
+    KeypadIconEntry entry;
+    entry.code = resource.code;
+    // One bitmap resource, loaded once for each state.
+    entry.normalImage = platform_.ui->LoadBitmap(resource.bitmap);
+    entry.pressedImage = platform_.ui->LoadBitmap(resource.bitmap);
+    icons_.push_back(std::move(entry));
+  }
+}
+
+void RecorderApp::LoadButtons() { LoadButtonAssignments(platform_, device_, buttons_); }
+
+void RecorderApp::LoadSettings() {
+  settingsDatabase_ = std::make_unique<PreferencesDatabase>(platform_);
+  LoadPreferences(*settingsDatabase_, &settings_);
+}
+
+bool RecorderApp::SaveSettings() {
+  if (!settingsDatabase_) return false;
+  const bool saved = SavePreferences(*settingsDatabase_, &settings_);
+  settingsDatabase_.reset();
+  return saved;
+}
+
+void RecorderApp::SetLaunchKey(int key) {
+  launchedByKey_ = true;
+  launchKey_ = key;
+}
+
+const KeypadIconEntry* RecorderApp::FindIcon(KeypadIcon code) const {
+  return FindKeypadIcon(icons_, code);
+}
+
+Size RecorderApp::BitmapSize(int bitmap) const {
+  auto it = bitmapSizes_.find(bitmap);
+  return it == bitmapSizes_.end() ? Size{} : it->second;
+}
+
+}  // namespace plx
