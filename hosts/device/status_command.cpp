@@ -1,10 +1,13 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
+#include "platform/clock_settings.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
+#include "platform/msgbox.h"
 #include "platform/store.h"
-#include "platform/clock_settings.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -14,7 +17,9 @@ int StatusCommand(const std::string& deviceDir) {
   std::string error;
   auto device = Device::Open(deviceDir, &error);
   if (!device) return Fail(error);
-  const Platform& p = device->platform();
+  Platform& p = device->platform();
+  if (!device->storeRecovery().empty())
+    p.messageBoxes->Show(0, W(device->storeRecovery()), u"plxdevice", kMbOk | kMbIconWarning);
   const IniFile& ini = device->config();
 
   std::printf("Device %s\n", deviceDir.c_str());
@@ -24,6 +29,11 @@ int StatusCommand(const std::string& deviceDir) {
               p.info->platformMinorVersion);
   std::printf("  clock: %s\n", FormatSystemTime(p.clock->LocalTime()).c_str());
   std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
+  for (const auto& line : p.audio->DescribeDevices()) std::printf("    %s\n", line.c_str());
+  std::printf("ALSA devices of this machine\n");
+  auto alsa = ListAlsaDevices();
+  if (alsa.empty()) std::printf("  none (no sound card: use [audio] backend = virtual)\n");
+  for (const auto& line : alsa) std::printf("  %s\n", line.c_str());
 
   std::printf("Storage cards\n");
   for (const CardInfo& card : ListCards(device->paths())) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "console_message_boxes.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
 #include "platform/fs_device.h"
 #include "platform/registry.h"
@@ -54,6 +56,7 @@ struct Device::Services {
   std::unique_ptr<FileSystem> fs;
   std::unique_ptr<ObjectStore> store;
   std::unique_ptr<Registry> registry;
+  std::unique_ptr<AudioSystem> audio;
   std::string storeRecovery;
   Platform platform;
 };
@@ -102,12 +105,16 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
     return nullptr;
   }
 
+  s->audio = MakeAudioSystem(s->config, dir, error);
+  if (!s->audio) return nullptr;
+
   s->platform.info = &s->info;
   s->platform.clock = s->clock.get();
   s->platform.messageBoxes = s->messageBoxes.get();
   s->platform.fs = s->fs.get();
   s->platform.store = s->store.get();
   s->platform.registry = s->registry.get();
+  s->platform.audio = s->audio.get();
   device->services_ = std::move(s);
   return device;
 }
