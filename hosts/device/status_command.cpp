@@ -16,20 +16,9 @@ namespace plx::host {
 namespace {
 
 // One line per registered notification: handle, time, program and its command line.
-void PrintNotifications(const Platform& p, const DevicePaths& paths) {
+void PrintNotifications(const Platform& p) {
   std::printf("Notifications\n");
-  Notifications* notifications = p.notifications;
-  std::unique_ptr<Notifications> opened;
-  if (!notifications) {  // a device that does not bring its own yet
-    std::string why;
-    opened = OpenNotifications(paths.objectStore, nullptr, &why);
-    if (!opened) {
-      std::printf("  cannot be read: %s\n", why.c_str());
-      return;
-    }
-    notifications = opened.get();
-  }
-  auto all = notifications->List();
+  auto all = p.notifications->List();
   if (all.empty()) std::printf("  none\n");
   for (const auto& n : all)
     std::printf("  %u: %s %s \"%s\"%s\n", n.handle, FormatSystemTime(n.trigger.startTime).c_str(),
@@ -76,7 +65,7 @@ int StatusCommand(const std::string& deviceDir) {
     std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
                 db.recordCount == 1 ? "" : "s");
 
-  PrintNotifications(p, device->paths());
+  PrintNotifications(p);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 //
 #include "common/wave_file.h"
 #include "common/wave_header.h"
+#include "platform/errors.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "recorder/core/recording_size_patcher.h"
@@ -73,20 +74,22 @@ void RecordingEngine::StopRecordingPass(std::chrono::milliseconds waitStep) {
 void RecordingEngine::RecordingPass() {
   BeginPassPower(*power_, state_);
   state_.passFinished = false;
-  const bool isGsm = state_.isGsm;
-
-  if (!file_.Reopen(path_, isGsm)) {
+  if (file_.Reopen(path_, state_.isGsm)) {
+    RecordIntoFile();
+  } else {
     // Reopen has said why. Nothing can be recorded; the pass ends when the user stops it.
     WaitUntilStopped();
     listener_->OnCaptureLoopEnded();
-    power_->StopKeepAwakeTimer();
-    state_.overwriteOffset = 0;
-    state_.appendMode = false;
-    RestoreBacklight(*power_, state_);
-    state_.passFinished = true;
-    return;
   }
+  power_->StopKeepAwakeTimer();
+  state_.overwriteOffset = 0;
+  state_.appendMode = false;
+  RestoreBacklight(*power_, state_);
+  state_.passFinished = true;
+}
 
+void RecordingEngine::RecordIntoFile() {
+  const bool isGsm = state_.isGsm;
   device_.Allocate(isGsm ? kGsmRecordBlock : kPcmCaptureBuffer, kCaptureBuffers);
   const RecordingPassKind kind = KindOf(state_);
   std::int64_t start = HeaderSize(isGsm);
@@ -94,25 +97,19 @@ void RecordingEngine::RecordingPass() {
   state_.recordPosition = static_cast<std::uint32_t>(start);
 
   if (device_.Open(CaptureFormat(state_), kWaveMapper) == kMmSysErrNoError) device_.Start();
-
   std::uint64_t written = 0;
-  CaptureLoop(kind, startSize, start, &written);
+  const bool cardGone = CaptureLoop(kind, startSize, start, &written);
   listener_->OnCaptureLoopEnded();
 
   file_.PatchSizes(NewDataSize(kind, startSize, written, start, isGsm), isGsm);
-
-  power_->StopKeepAwakeTimer();
-  state_.overwriteOffset = 0;
-  state_.appendMode = false;
   device_.Close();
   device_.Free();
-  if (!state_.keepFileClosed) {
-    file_.Reopen(path_, isGsm);
-  } else {
+  // Ready for playback, unless the card that held it went away.
+  if (state_.keepFileClosed || cardGone) {
     file_.Close();
+  } else {
+    file_.Reopen(path_, isGsm);
   }
-  RestoreBacklight(*power_, state_);
-  state_.passFinished = true;
 }
 
 std::uint32_t RecordingEngine::PrepareFile(RecordingPassKind kind, std::int64_t* start) {
@@ -148,12 +145,12 @@ std::uint32_t RecordingEngine::PrepareFile(RecordingPassKind kind, std::int64_t*
   return dataSize;
 }
 
-void RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSize,
+bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSize,
                                   std::int64_t start, std::uint64_t* written) {
   if (!device_.IsOpen()) {
     // The device has said why it did not open; there is nothing to read.
     WaitUntilStopped();
-    return;
+    return false;
   }
   const bool isGsm = state_.isGsm;
   const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
@@ -175,6 +172,7 @@ void RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
     }
     if (isGsm) state_.pauseSeen = false;
     if (file_.Write(buffer.data(), block) < block) {
+      if (CardWentAway()) return true;
       platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
                                    kMbOk | kMbIconError);
       break;
@@ -184,6 +182,13 @@ void RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
     patcher.OnWritten(*written, NewDataSize(kind, startSize, *written, start, isGsm));
     listener_->OnBlockCaptured(captured, true);
   }
+  return false;
+}
+
+bool RecordingEngine::CardWentAway() const {
+  // The screen may not have heard of the removal yet; the failed write already tells.
+  const ErrorCode error = platform_.fs->LastError();
+  return state_.keepFileClosed || error == kErrorNotReady || error == kErrorPathNotFound;
 }
 
 void RecordingEngine::WaitUntilStopped() {

@@ -49,11 +49,16 @@ class RecordingEngine {
 
  private:
   void RecordingPass();
+  // The pass on a file that opened: header, capture loop, sizes, device closed.
+  void RecordIntoFile();
   // Writes the header and positions the file for the samples. Returns the data size the
   // pass starts from and sets *start to the offset of the first sample it writes.
   std::uint32_t PrepareFile(RecordingPassKind kind, std::int64_t* start);
-  void CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
+  // True when it ended because the card holding the file went away.
+  bool CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
                    std::uint64_t* written);
+  // A short write that comes from a removed card rather than a full volume.
+  bool CardWentAway() const;
   void WaitUntilStopped();
 
   const Platform& platform_;

@@ -20,7 +20,8 @@ ModeDisplay ModeDisplayFor(ScreenMode mode, std::int32_t recPlusState, bool reco
         d.totalSuffix = true;
         d.time = true;
         d.timeShowsTotal = true;
-        d.track = !recordingShown;
+        // Left as it is while the graphic of a just-finished recording is shown.
+        if (!recordingShown) d.track = true;
       }
       break;
     case ScreenMode::Record:

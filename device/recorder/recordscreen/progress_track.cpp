@@ -42,10 +42,10 @@ TrackGeometry TrackGeometryFor(int screenWidth, int screenHeight) {
 }
 
 std::vector<TrackLine> TrackLines(const TrackGeometry& g) {
-  // The rows end where the track ends; on the 240-wide screen that is the right edge less 15.
+  // The rows are laid out for a 240-pixel width; the square screen shifts them right.
   int s = g.xShift;
   int right = std::min(g.screenWidth - 15, 225 + s);
-  int lastRight = std::min(g.screenWidth - 10 - g.markerWidth, 177 + g.markerWidth / 2 + s);
+  int lastRight = std::min(g.screenWidth - 10 - g.markerWidth, 230 - g.markerWidth + s);
   return {
       {{58 + s, g.RowY(0)}, {right, g.RowY(0)}},
       {{10 + s, g.RowY(1)}, {right, g.RowY(1)}},

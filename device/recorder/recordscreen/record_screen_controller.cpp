@@ -200,7 +200,14 @@ void RecordScreenController::OpenOrCreateFile() {
   }
 }
 
-void RecordScreenController::OnBuildKeypad() { OnModeChanged(false); }
+void RecordScreenController::OnBuildKeypad() {
+  OnModeChanged(false);
+  if (recording_.mode == ScreenMode::Idle && recording_.recPlusState != kRecPlusNewFile) {
+    view_.FocusNameField();
+  } else {
+    view_.FocusKeypad();
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Display
@@ -222,7 +229,7 @@ void RecordScreenController::OnModeChanged(bool fromWorker) {
     pauseShown_ = false;
     view_.StopTimer(kBlinkTimer);
     view_.Show(kTimeField, true);
-    view_.Show(kElapsedCopyField, true);
+    view_.Show(kElapsedCopyField, trackShown_);
     ClearElapsed();
   }
   ScreenMode mode = recording_.mode;
@@ -277,9 +284,10 @@ void RecordScreenController::ShowElapsed(std::int64_t seconds) {
 }
 
 void RecordScreenController::ShowTrackGroup(bool shown) {
+  trackShown_ = shown;
   view_.ShowTrack(shown);
-  for (int id :
-       {kVolumeSlider, kVolumeCaption, kScaleField, kScaleCaption, kTrackEndField, kMarkerButton}) {
+  for (int id : {kVolumeSlider, kVolumeCaption, kScaleField, kScaleCaption, kTrackEndField,
+                 kMarkerButton, kElapsedCopyField}) {
     view_.Show(id, shown);
   }
 }
@@ -347,7 +355,7 @@ void RecordScreenController::OnTimer(int id) {
   } else if (id == kBlinkTimer) {
     blinkOn_ = !blinkOn_;
     view_.Show(kTimeField, blinkOn_);
-    view_.Show(kElapsedCopyField, blinkOn_);
+    view_.Show(kElapsedCopyField, blinkOn_ && trackShown_);
   }
 }
 
@@ -636,7 +644,7 @@ void RecordScreenController::RunButton(HardwareButton button) {
     view_.StopTimer(kBlinkTimer);
     if (pass_ != Pass::kRecording) {
       view_.Show(kTimeField, true);
-      view_.Show(kElapsedCopyField, true);
+      view_.Show(kElapsedCopyField, trackShown_);
     }
   }
   if (recording_.mode == ScreenMode::Idle && recording_.recPlusState != kRecPlusNewFile) {
@@ -922,7 +930,7 @@ void RecordScreenController::ResumeFromPause(HardwareButton button) {
   SetIcon(button, icon::kPausePlayback);
   ShowSlider();
   view_.Show(kTimeField, true);
-  view_.Show(kElapsedCopyField, true);
+  view_.Show(kElapsedCopyField, trackShown_);
   view_.Show(kPlayingLabel, true);
   view_.Show(kPauseLabel, false);
   transport_.SetPaused(false);
@@ -943,7 +951,7 @@ HardwareButton RecordScreenController::PlayButtonOr(HardwareButton pressed) cons
 
 void RecordScreenController::StartRecording(const RecordingStart& start) {
   recordingShown_ = true;
-  view_.ShowTrack(false);
+  ShowTrackGroup(false);
   view_.ShowRecordingGraphic(true);
   view_.SetSweep(NoSweep(sweepCentre_));
   transport_.Configure(

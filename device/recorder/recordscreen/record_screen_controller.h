@@ -204,6 +204,7 @@ class RecordScreenController {
   std::optional<std::uint32_t> lastActionTime_;
   bool pauseShown_ = false;
   bool recordingShown_ = false;
+  bool trackShown_ = false;
   bool blinkOn_ = true;
   bool keyLatch_ = false;
   Pass pass_ = Pass::kNone;

@@ -227,6 +227,38 @@ TEST(RecordingEngine, FullVolumeEndsThePassOnceWithAValidFile) {
   EXPECT_EQ(Slice(bytes, 0, 44 + 10 * 1024), WavBytes(kPcm8k8, PositionBytes(0, 10 * 1024)));
 }
 
+// A file system that owns the one it injects faults into.
+class OwningFaultyFileSystem : public FaultyFileSystem {
+ public:
+  explicit OwningFaultyFileSystem(std::unique_ptr<FileSystem> inner)
+      : FaultyFileSystem(inner.get()), inner_(std::move(inner)) {}
+
+ private:
+  std::unique_ptr<FileSystem> inner_;
+};
+
+TEST(RecordingEngine, ACardPulledMidPassEndsItWithoutTheFullVolumeMessage) {
+  OwningFaultyFileSystem* faulty = nullptr;
+  EngineRig rig(
+      FastAudio(),
+      [&](std::unique_ptr<FileSystem> inner) {
+        auto wrapped = std::make_unique<OwningFaultyFileSystem>(std::move(inner));
+        faulty = wrapped.get();
+        return std::unique_ptr<FileSystem>(std::move(wrapped));
+      },
+      kDeviceWithCard);
+  rig.UseFormat(kPcm8k8);
+  std::uint64_t lastBlock = 0;
+  rig.RecordNew("SD Card\\c.wav", 1000, [&](std::uint64_t captured) {
+    lastBlock = captured;
+    if (captured == 5) faulty->VanishCard(u"\\SD Card");
+  });
+
+  EXPECT_EQ(lastBlock, 5u);  // the next block found the card gone
+  EXPECT_TRUE(rig.boxes.shown().empty());
+  EXPECT_FALSE(rig.file->IsOpen());
+}
+
 TEST(RecordingEngine, SizesAreKeptCurrentWhileThePassRuns) {
   for (const FormatCase& format : {kPcm8k8, kGsm}) {
     SCOPED_TRACE(format.name);
