@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "recorder/home/home_screen.h"
+#include "recorder/home/home_screen_openers.h"
 #include "recorder/resources/recorder_resources.h"
 #include "recorder/shell/recorder_app.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   options.runDir = device->paths().run;
   std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
   windows->Attach(platform);
-  const Resources resources = RecorderResources();
+  const Resources resources = RecorderResources(platform.info->screenWidth, platform.info->screenHeight);
   windows->ui().SetResources(&resources);
 
   // A damaged object store was moved aside when the device opened: say so, then run on
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   {
     RecorderApp app(platform);
+    app.configureHome = [&](HomeScreen& home) { ConnectHomeScreens(platform, app, home); };
     app.InitInstance();
   }
   windows->ui().SetResources(nullptr);

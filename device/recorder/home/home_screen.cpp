@@ -136,6 +136,7 @@ void HomeScreen::BuildKeypad() {
   }
   keypadBuilt_ = true;
   RegisterHotKeys();
+  FocusList();
 }
 
 void HomeScreen::RegisterHotKeys() {

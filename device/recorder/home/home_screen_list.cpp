@@ -96,9 +96,16 @@ void HomeScreen::OnDrawItem(const DrawItem& item, Painter& painter) {
   const KeypadIconEntry* entry = app_->FindIcon(choice->icon);
   if (entry == nullptr) return;
   const Image& image = item.pressed ? entry->pressedImage : entry->normalImage;
-  const Rect dest = Rect::At(item.rect.left + (item.rect.Width() - image.width) / 2,
-                             item.rect.top + (item.rect.Height() - image.height) / 2, image.width,
-                             image.height);
+  if (image.empty()) return;
+  // The icon keeps its proportions inside the area.
+  int height = item.rect.Height();
+  int width = height * image.width / image.height;
+  if (width > item.rect.Width()) {
+    width = item.rect.Width();
+    height = width * image.height / image.width;
+  }
+  const Rect dest = Rect::At(item.rect.left + (item.rect.Width() - width) / 2,
+                             item.rect.top + (item.rect.Height() - height) / 2, width, height);
   painter.DrawImage(image, dest);
   if (item.pressed) painter.FrameRect(dest, Rgb(30, 80, 200), 2);
 }

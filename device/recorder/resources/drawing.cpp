@@ -11,6 +11,14 @@ Image Draw(int width, int height, Color background, const std::function<void(Pai
   return image;
 }
 
+Image WithTransparent(Image image, Color key) {
+  const std::uint32_t rgb = (std::uint32_t{key.r} << 16) | (std::uint32_t{key.g} << 8) | key.b;
+  for (std::uint32_t& pixel : image.pixels) {
+    if ((pixel & 0xFFFFFFu) == rgb) pixel = 0;
+  }
+  return image;
+}
+
 void FillTriangle(Painter& p, Point a, Point b, Point c, Color color) {
   const int top = std::min({a.y, b.y, c.y});
   const int bottom = std::max({a.y, b.y, c.y});

@@ -11,6 +11,8 @@ namespace plx::art {
 // A new image of that size, filled with background and painted by paint.
 Image Draw(int width, int height, Color background, const std::function<void(Painter&)>& paint);
 
+// Pixels of colour key become fully transparent.
+Image WithTransparent(Image image, Color key);
 // A filled triangle by its three corners.
 void FillTriangle(Painter& p, Point a, Point b, Point c, Color color);
 // Text centred in rect in a bold face of that height.

@@ -143,13 +143,13 @@ Image RecordingRowImage() {
 }
 
 Image SortImage(bool up) {
-  return art::Draw(8, 8, Rgb(255, 0, 255), [up](Painter& p) {
+  return art::WithTransparent(art::Draw(8, 8, Rgb(255, 0, 255), [up](Painter& p) {
     if (up) {
       art::FillTriangle(p, {4, 1}, {0, 6}, {7, 6}, Rgb(80, 80, 90));
     } else {
       art::FillTriangle(p, {4, 6}, {0, 1}, {7, 1}, Rgb(80, 80, 90));
     }
-  });
+  }), Rgb(255, 0, 255));
 }
 
 // The splash's artwork: the program's name over a sound wave, in two heights.

@@ -12,8 +12,6 @@ namespace plx {
 inline constexpr int kKeypadBitmap = 503;
 inline constexpr int kKeypadBitmapSquare = 280;
 inline constexpr int kKeypadHeight = 56;
-// The size every icon bitmap is drawn at.
-inline constexpr Size kKeypadIconSize{22, 14};
 
 // Icon code and bitmap resource, in the order start-up loads them (52 entries, no code 39).
 struct KeypadIconResource {

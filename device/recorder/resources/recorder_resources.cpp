@@ -3,15 +3,17 @@
 #include "common/app_name.h"
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
+#include "recorder/resources/record_screen_resources.h"
 
 namespace plx {
 
-Resources RecorderResources() {
+Resources RecorderResources(int screenWidth, int screenHeight) {
   Resources resources;
   resources.programName = kRecorderName;
   AddSplashResources(resources);
   AddHomeResources(resources);
   AddKeypadBitmaps(resources);
+  AddRecordScreenResources(resources, screenWidth, screenHeight);
   return resources;
 }
 

@@ -5,7 +5,8 @@
 
 namespace plx {
 
-// A new copy of the tables; main keeps it while the windows exist.
-Resources RecorderResources();
+// A new copy of the tables for a screen of that size; main keeps it while the windows
+// exist.
+Resources RecorderResources(int screenWidth, int screenHeight);
 
 }  // namespace plx
