@@ -1,0 +1,55 @@
+// A first recording on a new device, as the typical session goes: the splash closes, the
+// right navigation pad records, Down stops, Down again returns home, OK ends the program.
+#include <regex>
+
+#include "recorder_program.h"
+
+namespace plx::e2e {
+namespace {
+
+TEST(RecorderSession, FirstRecordingLandsOnTheCardIsListedAndTheSettingsAreStored) {
+  RecorderDevice device;
+  const ProgramRun run = device.Recorder({
+      "wait 2000",
+      "dump",
+      "key down Right",
+      "wait 100",
+      "key up Right",
+      "wait 3000",
+      "press Down",
+      "wait 600",
+      "press Down",
+      "wait 800",
+      "dump",
+      // The top bar's OK.
+      "tap 222 13",
+      "wait 500",
+  });
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The splash has gone when the first dump comes: the home screen is up.
+  EXPECT_NE(run.output.find("dialog 133"), std::string::npos) << run.output;
+
+  const std::vector<std::string> files = RecorderDevice::Files(device.CardRecordFolder());
+  ASSERT_EQ(files.size(), 1u) << run.output;
+  const std::string& name = files[0];
+  // The default template "%m%d %H%M %S" at the device's clock.
+  EXPECT_TRUE(std::regex_match(name, std::regex("0314 092[67] [0-5][0-9]\\.WAV"))) << name;
+
+  const ProgramRun soxi = Shell("soxi -D " + Quoted(device.CardRecordFolder() + "/" + name));
+  ASSERT_EQ(soxi.status, 0) << soxi.output;
+  const double seconds = std::stod(soxi.output);
+  EXPECT_GT(seconds, 2.0) << soxi.output;
+  EXPECT_LT(seconds, 4.5) << soxi.output;
+
+  // The list shows the new recording after the record screen closed.
+  const std::size_t secondDump = run.output.rfind("dialog 133");
+  ASSERT_NE(secondDump, std::string::npos);
+  EXPECT_NE(run.output.find("row 0 \"" + name + "\"", secondDump), std::string::npos) << run.output;
+
+  const ProgramRun status = device.Plxdevice("status");
+  EXPECT_NE(status.output.find("ParlivoxPreferences: 1 record"), std::string::npos)
+      << status.output;
+}
+
+}  // namespace
+}  // namespace plx::e2e
