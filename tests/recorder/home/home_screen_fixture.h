@@ -1,0 +1,232 @@
+// The home screen on the offscreen window system over a device folder in a temporary
+// folder (internal memory and an inserted card), with a clock the test moves, recorded
+// message boxes, started programs and synthesized keys, and a record/playback screen that
+// only notes how it was opened.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_clock.h"
+#include "platform/device.h"
+#include "platform/ini_file.h"
+#include "platform/keys.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "recorder/active_recording.h"
+#include "recorder/home/home_screen.h"
+#include "recorder/home/home_screen_ids.h"
+#include "recorder/resources/recorder_resources.h"
+#include "recorder/shell/recorder_app.h"
+#include "recording_message_boxes.h"
+#include "temp_dir.h"
+
+namespace plx::hometest {
+
+// Programs started by path; those in installed start.
+class RecordingProcesses : public Processes {
+ public:
+  bool StartProgram(const std::u16string& path) override {
+    started.push_back(N(path));
+    for (const std::string& p : installed) {
+      if (p == N(path)) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> started;
+  std::vector<std::string> installed;
+};
+
+// Notes the keys synthesized and passes everything on.
+class RecordingKeyboard : public Keyboard {
+ public:
+  explicit RecordingKeyboard(Keyboard* real) : real_(real) {}
+  void SendKey(int code, bool up) override {
+    sent.push_back({code, up});
+    real_->SendKey(code, up);
+  }
+  bool IsKeyDown(int code) const override { return real_->IsKeyDown(code); }
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, int key) override {
+    return real_->RegisterHotKey(window, id, modifiers, key);
+  }
+  bool UnregisterHotKey(WindowHandle window, int id) override {
+    return real_->UnregisterHotKey(window, id);
+  }
+  struct Sent {
+    int code;
+    bool up;
+    bool operator==(const Sent&) const = default;
+  };
+  std::vector<Sent> sent;
+  Keyboard* real() { return real_; }
+
+ private:
+  Keyboard* real_;
+};
+
+// How the record/playback screen was opened.
+struct RecordScreenOpening {
+  ActiveRecordingValues recording;
+  std::u16string title;
+  bool withEntry = false;
+};
+
+struct HomeDeviceOptions {
+  int width = 240;
+  int height = 320;
+  std::string oem = "Linux Handheld";
+  bool card = true;
+  std::string appKeys;  // "CODE=PATH" line of [appkeys], or empty
+};
+
+class HomeScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(HomeDeviceOptions{}); }
+  void TearDown() override { Close(); }
+
+  void Open(const HomeDeviceOptions& options) {
+    paths_ = DevicePaths::For(dir_ / "device");
+    std::filesystem::create_directories(paths_.fs);
+    std::filesystem::create_directories(paths_.run);
+    IniFile ini;
+    ini.Set("device", "oem", options.oem);
+    ini.Set("device", "screen_width", std::to_string(options.width));
+    ini.Set("device", "screen_height", std::to_string(options.height));
+    ini.Set("audio", "backend", "virtual");
+    if (options.card) {
+      std::filesystem::create_directories(dir_ / "card");
+      ini.Set("card SD Card", "folder", dir_ / "card");
+      ini.Set("card SD Card", "inserted", "yes");
+    }
+    if (!options.appKeys.empty()) {
+      const std::size_t eq = options.appKeys.find('=');
+      ini.Set("appkeys", options.appKeys.substr(0, eq), options.appKeys.substr(eq + 1));
+    }
+    ASSERT_TRUE(ini.Save(paths_.ini));
+    std::string error;
+    device_ = Device::Open(paths_.root, &error);
+    ASSERT_TRUE(device_) << error;
+    platform_ = device_->platform();
+
+    int argc = 1;
+    char name[] = "home_test";
+    char* argv[] = {name, nullptr};
+    WindowSystemOptions windowOptions;
+    windowOptions.screen = *platform_.info;
+    windowOptions.programName = u"Parlivox";
+    windowOptions.config = &device_->config();
+    windowOptions.scale = 1;
+    windows_ = WindowSystem::Start(argc, argv, windowOptions);
+    windows_->Attach(platform_);
+    keyboard_ = std::make_unique<RecordingKeyboard>(platform_.keyboard);
+    platform_.keyboard = keyboard_.get();
+    platform_.messageBoxes = &boxes_;
+    platform_.clock = &clock_;
+    platform_.processes = &processes_;
+    resources_ = RecorderResources(options.width, options.height);
+    ui().SetResources(&resources_);
+
+    app_ = std::make_unique<RecorderApp>(platform_);
+    app_->sleep = [](int) {};
+    app_->ReadDeviceProfile();
+    app_->LoadKeypadBitmaps();
+    app_->LoadButtons();
+    app_->LoadSettings();
+    ActiveRecording = ActiveRecordingValues{};
+    homeKeyDown = false;
+  }
+
+  void Close() {
+    home_.reset();
+    app_.reset();
+    if (windows_) ui().SetResources(nullptr);
+    windows_.reset();
+    device_.reset();
+  }
+
+  // The home screen, shown without a modal loop; its posted start-up messages have run.
+  HomeScreen& Home() {
+    if (!home_) {
+      home_ = std::make_unique<HomeScreen>(platform_, app_.get());
+      home_->hooks.runRecordScreen = [this](HomeScreen&, const std::u16string& title,
+                                            AlarmRecord* entry) {
+        openings_.push_back({ActiveRecording, title, entry != nullptr});
+        return recordScreenResult_;
+      };
+      EXPECT_TRUE(home_->CreateModeless());
+      ui().ProcessEvents();
+    }
+    return *home_;
+  }
+
+  void SetHomeFunction(HardwareButton button, ButtonFunction function) {
+    app_->buttons()[static_cast<int>(ScreenMode::Home)].functions[Index(button)] = function;
+  }
+
+  // A key through the window system, as the handheld's button sends it.
+  void KeyDown(int key) {
+    keyboard_->real()->SendKey(key, false);
+    ui().ProcessEvents();
+  }
+  void KeyUp(int key) {
+    keyboard_->real()->SendKey(key, true);
+    ui().ProcessEvents();
+  }
+  void Press(int key) {
+    KeyDown(key);
+    KeyUp(key);
+  }
+
+  // A host file in the card's recording folder (or internal memory's).
+  std::string CardFolder() const { return dir_ / "card/Parlivox Pers/Record"; }
+  std::string InternalFolder() const { return paths_.fs + "/Parlivox Pers/Record"; }
+  static void MakeFile(const std::string& path, std::size_t size = 4096) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.shown()) shown.push_back(box.caption + "|" + box.text);
+    return shown;
+  }
+
+  // Runs the event loop until done() holds, for at most five seconds.
+  template <class Done>
+  bool RunUntil(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      ui().ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  Ui& ui() { return windows_->ui(); }
+  ListView* List() { return Home().ItemAs<ListView>(home::kList); }
+  DropDown* StorageBox() { return Home().ItemAs<DropDown>(home::kStorageBox); }
+
+  testing::TempDir dir_;
+  DevicePaths paths_;
+  std::unique_ptr<Device> device_;
+  Platform platform_;
+  std::unique_ptr<WindowSystem> windows_;
+  std::unique_ptr<RecordingKeyboard> keyboard_;
+  testing::RecordingMessageBoxes boxes_;
+  testing::FakeClock clock_;
+  RecordingProcesses processes_;
+  Resources resources_;
+  std::unique_ptr<RecorderApp> app_;
+  std::unique_ptr<HomeScreen> home_;
+  std::vector<RecordScreenOpening> openings_;
+  int recordScreenResult_ = kIdOk;
+};
+
+}  // namespace plx::hometest
