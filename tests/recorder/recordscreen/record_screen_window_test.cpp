@@ -99,9 +99,9 @@ TEST_F(RecordScreenWindow, ShotsOfEveryModeAtEverySize) {
     const Shot shots[] = {
         {"idle", "--mode idle --file memo.WAV --existing", "wait 300\nshot SHOT\npress Down\n"},
         {"record", "--mode record --file new.WAV",
-         "wait 2600\nshot SHOT\npress Down\nwait 200\npress Down\n"},
+         "wait 1600\nshot SHOT\npress Down\nwait 200\npress Down\n"},
         {"playback", "--mode playback --file memo.WAV --existing",
-         "wait 2600\nshot SHOT\npress Down\nwait 400\npress Down\n"},
+         "wait 1600\nshot SHOT\npress Down\nwait 400\npress Down\n"},
     };
     for (const Shot& shot : shots) {
       std::string png =
