@@ -295,6 +295,33 @@ TEST_F(RecordScreenEngines, CardRemovedWhileRecordingLeavesAValidWavAndCloses) {
   EXPECT_NE(info.find("Sample Rate    : 8000"), std::string::npos) << info;
 }
 
+TEST_F(RecordScreenEngines, GsmPauseWaitsForADroppedBlockAndTheFileStaysReadable) {
+  settings_.audioType = static_cast<std::int32_t>(AudioFormat::kGsm610);
+  // The screen's waits take real time here, so the worker moves on meanwhile.
+  onSleep_ = [] { std::this_thread::sleep_for(20ms); };
+  OpenScreen(M::Record, "gsm.WAV", false, kRecPlusNewFile);
+  // The worker waits at its first dropped block, after it has reported it.
+  gate_.Plan({{3, 0, false}, {0, 1, false}}, &state());
+  ASSERT_TRUE(gate_.WaitParked());
+  gate_.Release();
+  sleeps_.clear();
+  Press(B::RightNavPad);  // pause
+  EXPECT_TRUE(state().pauseSeen);
+  ASSERT_TRUE(gate_.WaitParked());
+  gate_.Release();
+  int polls = static_cast<int>(std::count(sleeps_.begin(), sleeps_.end(), 200));
+  EXPECT_LT(polls, 25);
+  EXPECT_EQ(sounds_.played.back(), "PAUSE");
+  Press(B::RightNavPad);  // resume
+  Press(B::DownNavPad);   // stop
+  std::vector<std::uint8_t> bytes = FileBytes("gsm.WAV");
+  ASSERT_GE(bytes.size(), 52u + 3 * 1625u);
+  EXPECT_EQ(Le32(bytes, 48), bytes.size() - 52);
+  EXPECT_EQ((bytes.size() - 52) % 1625, 0u);
+  std::string info = Sox("--i '" + HostPath(kFolder, "gsm.WAV") + "'");
+  EXPECT_NE(info.find("GSM"), std::string::npos) << info;
+}
+
 TEST_F(RecordScreenEngines, AFileThatIsNoRecordingIsNeverPlayed) {
   std::vector<std::uint8_t> noise(20000);
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 131 + 7);
