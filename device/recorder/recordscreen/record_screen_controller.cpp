@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "recorder/core/wave_positions.h"
+#include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/recordscreen/record_screen_times.h"
@@ -677,7 +678,10 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     recording_.mode = ScreenMode::Record;
     recording_.recPlusState = kRecPlusFirstPass;
     file_.Close();
-    std::u16string name = services_.newFileName ? services_.newFileName() : u"Recording.WAV";
+    std::u16string name =
+        services_.newFileName
+            ? services_.newFileName()
+            : ExpandFilenameTemplate(services_.settings->filenameTemplate, *platform_.clock);
     // Never truncate a recording that already has the template's name.
     FindData data;
     std::u16string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;

@@ -59,7 +59,7 @@ struct RecordScreenServices {
   bool* homeKeyDown = nullptr;
   // The location label: memory name and folder, as "Int Mem \ Record".
   std::u16string locationLabel;
-  // A new name from the filename template.
+  // A new name; the settings' filename template when not given.
   std::function<std::u16string()> newFileName;
   // The alarm status line of a recording (folder, name).
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;

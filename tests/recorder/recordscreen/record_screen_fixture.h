@@ -320,7 +320,8 @@ class RecordScreenTest : public ::testing::Test {
       if (onSleep_) onSleep_();
     };
     services.sounds = &sounds_;
-    screen_ = std::make_unique<RecordScreenController>(services, view_, *transport_, *file_);
+    Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
+    screen_ = std::make_unique<RecordScreenController>(services, view_, transport, *file_);
     screen_->Open();
     screen_->OnBuildKeypad();
   }
@@ -357,6 +358,7 @@ class RecordScreenTest : public ::testing::Test {
   FakeView view_;
   std::unique_ptr<FakeTransport> transport_;
   std::unique_ptr<WaveFile> file_;
+  std::unique_ptr<Transport> engine_;  // a real transport, when a test sets one
   std::unique_ptr<RecordScreenController> screen_;
 };
 

@@ -99,9 +99,9 @@ TEST_F(RecordScreenWindow, ShotsOfEveryModeAtEverySize) {
     const Shot shots[] = {
         {"idle", "--mode idle --file memo.WAV --existing", "wait 300\nshot SHOT\npress Down\n"},
         {"record", "--mode record --file new.WAV",
-         "wait 2600\nshot SHOT\npress Down\nwait 200\npress Down\n"},
+         "wait 1600\nshot SHOT\npress Down\nwait 200\npress Down\n"},
         {"playback", "--mode playback --file memo.WAV --existing",
-         "wait 2600\nshot SHOT\npress Down\nwait 400\npress Down\n"},
+         "wait 1600\nshot SHOT\npress Down\nwait 400\npress Down\n"},
     };
     for (const Shot& shot : shots) {
       std::string png =
@@ -141,6 +141,22 @@ TEST_F(RecordScreenWindow, RecordsStopsAndReturnsHome) {
   EXPECT_GT(stdfs::file_size(path), 44u + 8000u);
   // The dump after Stop shows "Recorded:" and the total time.
   EXPECT_NE(run.out.find("Recorded:"), std::string::npos) << run.out;
+}
+
+TEST_F(RecordScreenWindow, KeypadTapPlaysAndTheTrackTapMovesTheMarker) {
+  MakeDevice(kSizes[0]);
+  PutRecording("memo.WAV", 10);
+  // The centre of the navigation pad is at (120, 320 - 52); row 2 of the track lies at
+  // client y 135, screen y 161.
+  HostRun run = RunHost("--mode idle --file memo.WAV --existing",
+                        "wait 300\ntap 224 161\nwait 100\ndump\ntap 120 268\nwait 300\ndump\n"
+                        "press Down\nwait 200\npress Down\nwait 200\nquit\n");
+  SCOPED_TRACE(run.err);
+  EXPECT_EQ(run.status, 0);
+  // The tap on the track moved the elapsed time to the middle of the recording.
+  EXPECT_NE(run.out.find("1138 label \"00:00:04\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1099 label \"Playing:\" shown"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("result 1 name memo.WAV"), std::string::npos) << run.out;
 }
 
 }  // namespace

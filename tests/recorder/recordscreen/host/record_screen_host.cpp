@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
   setup.icons = icons;
   setup.device = profile;
   setup.locationLabel = card ? u"SDCard \\ Record" : u"Int Mem \\ Record";
-  setup.newFileName = [] { return std::u16string(u"0314 0927 10.WAV"); };
   int result = 0;
   std::u16string name;
   {
