@@ -36,12 +36,19 @@ IniFile DefaultSettings(bool soundCard) {
                         "whenever a program starts; empty: the host's local time.");
   ini.Set("clock", "start", "");
   ini.SetSectionComment("audio",
-                        "backend = alsa (the real microphone and speaker through the default "
-                        "ALSA device) or virtual (a WAV file or a tone as microphone, a WAV file "
-                        "or nothing as speaker).");
+                        "backend = alsa (the real microphone and speaker through the ALSA "
+                        "devices alsa_capture and alsa_playback) or virtual (input = silence, "
+                        "tone or wav with input_file; output = discard or wav with output_file; "
+                        "pace = realtime or fast).");
   ini.Set("audio", "backend", soundCard ? "alsa" : "virtual");
   ini.Set("audio", "alsa_capture", "default");
   ini.Set("audio", "alsa_playback", "default");
+  // The virtual devices: a tone as microphone, a WAV file of what the speaker played.
+  ini.Set("audio", "input", "tone");
+  ini.Set("audio", "tone_hz", "440");
+  ini.Set("audio", "output", "wav");
+  ini.Set("audio", "output_file", "speaker.wav");
+  ini.Set("audio", "pace", "realtime");
   ini.SetSectionComment("card SD Card",
                         "A storage card: the root folder \\NAME of the handheld, backed by the "
                         "host folder given (relative to the device folder, or absolute: a real "
@@ -55,8 +62,7 @@ IniFile DefaultSettings(bool soundCard) {
 
 int InitCommand(const std::string& deviceDir) {
   DevicePaths paths = DevicePaths::For(deviceDir);
-  if (access(paths.ini.c_str(), F_OK) == 0)
-    return Fail("a device exists already at " + deviceDir);
+  if (access(paths.ini.c_str(), F_OK) == 0) return Fail("a device exists already at " + deviceDir);
   std::error_code ec;
   std::filesystem::create_directories(paths.fs, ec);
   if (ec) return Fail("cannot create " + paths.fs + ": " + ec.message());

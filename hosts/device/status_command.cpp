@@ -1,9 +1,12 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
+#include "platform/msgbox.h"
 #include "platform/notify.h"
 #include "platform/store.h"
 #include "platform/system.h"
@@ -13,20 +16,9 @@ namespace plx::host {
 namespace {
 
 // One line per registered notification: handle, time, program and its command line.
-void PrintNotifications(const Platform& p, const DevicePaths& paths) {
+void PrintNotifications(const Platform& p) {
   std::printf("Notifications\n");
-  Notifications* notifications = p.notifications;
-  std::unique_ptr<Notifications> opened;
-  if (!notifications) {  // a device that does not bring its own yet
-    std::string why;
-    opened = OpenNotifications(paths.objectStore, nullptr, &why);
-    if (!opened) {
-      std::printf("  cannot be read: %s\n", why.c_str());
-      return;
-    }
-    notifications = opened.get();
-  }
-  auto all = notifications->List();
+  auto all = p.notifications->List();
   if (all.empty()) std::printf("  none\n");
   for (const auto& n : all)
     std::printf("  %u: %s %s \"%s\"%s\n", n.handle, FormatSystemTime(n.trigger.startTime).c_str(),
@@ -40,7 +32,9 @@ int StatusCommand(const std::string& deviceDir) {
   std::string error;
   auto device = Device::Open(deviceDir, &error);
   if (!device) return Fail(error);
-  const Platform& p = device->platform();
+  Platform& p = device->platform();
+  if (!device->storeRecovery().empty())
+    p.messageBoxes->Show(0, W(device->storeRecovery()), u"plxdevice", kMbOk | kMbIconWarning);
   const IniFile& ini = device->config();
 
   std::printf("Device %s\n", deviceDir.c_str());
@@ -50,6 +44,11 @@ int StatusCommand(const std::string& deviceDir) {
               p.info->platformMinorVersion);
   std::printf("  clock: %s\n", FormatSystemTime(p.clock->LocalTime()).c_str());
   std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
+  for (const auto& line : p.audio->DescribeDevices()) std::printf("    %s\n", line.c_str());
+  std::printf("ALSA devices of this machine\n");
+  auto alsa = ListAlsaDevices();
+  if (alsa.empty()) std::printf("  none (no sound card: use [audio] backend = virtual)\n");
+  for (const auto& line : alsa) std::printf("  %s\n", line.c_str());
 
   std::printf("Storage cards\n");
   for (const CardInfo& card : ListCards(device->paths())) {
@@ -66,7 +65,7 @@ int StatusCommand(const std::string& deviceDir) {
     std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
                 db.recordCount == 1 ? "" : "s");
 
-  PrintNotifications(p, device->paths());
+  PrintNotifications(p);
   return 0;
 }
 

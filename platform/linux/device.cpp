@@ -5,8 +5,11 @@
 #include <cstdlib>
 
 #include "console_message_boxes.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
 #include "platform/fs_device.h"
+#include "platform/notify.h"
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "platform/system.h"
@@ -54,6 +57,8 @@ struct Device::Services {
   std::unique_ptr<FileSystem> fs;
   std::unique_ptr<ObjectStore> store;
   std::unique_ptr<Registry> registry;
+  std::unique_ptr<AudioSystem> audio;
+  std::unique_ptr<Notifications> notifications;
   std::string storeRecovery;
   Platform platform;
 };
@@ -102,12 +107,22 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
     return nullptr;
   }
 
+  s->notifications = OpenNotifications(s->paths.objectStore, nullptr, &why);
+  if (!s->notifications) {
+    if (error) *error = "cannot open the notifications: " + why;
+    return nullptr;
+  }
+  s->audio = MakeAudioSystem(s->config, dir, error);
+  if (!s->audio) return nullptr;
+
   s->platform.info = &s->info;
   s->platform.clock = s->clock.get();
   s->platform.messageBoxes = s->messageBoxes.get();
   s->platform.fs = s->fs.get();
   s->platform.store = s->store.get();
   s->platform.registry = s->registry.get();
+  s->platform.audio = s->audio.get();
+  s->platform.notifications = s->notifications.get();
   device->services_ = std::move(s);
   return device;
 }

@@ -4,3 +4,10 @@ target_link_libraries(fs_card_helper PRIVATE plx_platform)
 if(TARGET fs_cards_test)
   add_dependencies(fs_cards_test fs_card_helper)
 endif()
+
+# The window bus tests reach the Linux implementation and run a second process.
+add_executable(window_bus_peer ${CMAKE_CURRENT_LIST_DIR}/window_bus_peer.cpp)
+target_include_directories(window_bus_peer PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+target_link_libraries(window_bus_peer PRIVATE plx_platform)
+target_include_directories(window_bus_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+add_dependencies(window_bus_test window_bus_peer)

@@ -15,7 +15,8 @@ TEST(IniFile, KeepsCommentsAndOrderThroughSetAndSave) {
   std::string path = dir / "device.ini";
   {
     std::ofstream f(path);
-    f << "; a device\n[device]\noem = Handheld X\n; the screen\nscreen_width = 240\n\n[card SD Card]\nfolder=cards/sd\n";
+    f << "; a device\n[device]\noem = Handheld X\n; the screen\nscreen_width = 240\n\n[card SD "
+         "Card]\nfolder=cards/sd\n";
   }
   IniFile ini;
   ASSERT_TRUE(ini.Load(path));
@@ -29,7 +30,8 @@ TEST(IniFile, KeepsCommentsAndOrderThroughSetAndSave) {
 
   IniFile again;
   ASSERT_TRUE(again.Load(path));
-  EXPECT_EQ(again.Keys("device"), (std::vector<std::string>{"oem", "screen_width", "screen_height"}));
+  EXPECT_EQ(again.Keys("device"),
+            (std::vector<std::string>{"oem", "screen_width", "screen_height"}));
   EXPECT_FALSE(again.GetBool("card SD Card", "inserted", true));
   std::ifstream f(path);
   std::string text((std::istreambuf_iterator<char>(f)), {});
@@ -45,14 +47,18 @@ TEST(IniFile, MissingFileLoadsEmpty) {
 TEST(Text, RoundTripsNonAsciiAndReplacesBadBytes) {
   std::string s = "Reunión 2009 \xF0\x9F\x8E\xA4";
   EXPECT_EQ(N(W(s)), s);
-  EXPECT_EQ(W("\xFF" "a"), std::u16string(u"\uFFFDa"));
+  EXPECT_EQ(W("\xFF"
+              "a"),
+            std::u16string(u"\uFFFDa"));
 }
 
 TEST(SystemTime, ConvertsBothWaysAndKnowsTheWeekday) {
   struct Case {
     const char* text;
     int dayOfWeek;
-  } cases[] = {{"2009-03-14 09:26:53", 6}, {"1970-01-01 00:00:00", 4}, {"2026-12-21 08:30:00", 1},
+  } cases[] = {{"2009-03-14 09:26:53", 6},
+               {"1970-01-01 00:00:00", 4},
+               {"2026-12-21 08:30:00", 1},
                {"2000-02-29 23:59:59", 2}};
   for (const auto& c : cases) {
     auto t = ParseSystemTime(c.text);
@@ -60,7 +66,8 @@ TEST(SystemTime, ConvertsBothWaysAndKnowsTheWeekday) {
     EXPECT_EQ(t->dayOfWeek, c.dayOfWeek) << c.text;
     EXPECT_EQ(FormatSystemTime(FileTimeToSystemTime(SystemTimeToFileTime(*t))), c.text);
   }
-  for (const char* bad : {"2009-02-30 10:00:00", "yesterday", "2009-13-01 00:00", "2009-01-01 24:00"})
+  for (const char* bad :
+       {"2009-02-30 10:00:00", "yesterday", "2009-13-01 00:00", "2009-01-01 24:00"})
     EXPECT_FALSE(ParseSystemTime(bad)) << bad;
 }
 

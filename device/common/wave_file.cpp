@@ -1,0 +1,136 @@
+#include "common/wave_file.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/msgbox.h"
+
+namespace plx {
+
+WaveFile::WaveFile(const Platform& platform) : WaveFile(platform.fs, platform.messageBoxes) {}
+
+WaveFile::WaveFile(FileSystem* fs, MessageBoxes* messageBoxes)
+    : fs_(fs), messageBoxes_(messageBoxes) {}
+
+WaveFile::~WaveFile() = default;
+
+bool WaveFile::Create(const std::u16string& path, bool isGsm) {
+  // An earlier stream goes first, so the file is never open twice (the handheld refuses
+  // a second open of a file in use).
+  Close();
+  stream_ = fs_->Open(path, OpenMode::kCreateAlways);
+  if (!stream_) return false;
+  const HeaderPreamble preamble = MakeHeaderPreamble(isGsm);
+  if (stream_->Write(preamble.data(), preamble.size()) != preamble.size()) {
+    // A file that does not even hold its preamble is no recording.
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool WaveFile::Open(const std::u16string& path, bool isGsm) {
+  Close();
+  format_ = {};
+  dataSize_ = 0;
+  stream_ = fs_->Open(path, OpenMode::kReadWrite);
+  if (!stream_) return false;
+
+  std::array<std::uint8_t, kGsmHeaderSize> header{};
+  const auto wanted = static_cast<std::size_t>(HeaderSize(isGsm));
+  std::size_t got = 0;
+  while (got < wanted) {
+    const std::size_t n = stream_->Read(header.data() + got, wanted - got);
+    if (n == 0) break;
+    got += n;
+  }
+  // Bytes beyond the end of a short file stay zero, and so do the fields they hold.
+  format_ = ParseFormatFields(header.data());
+  // Offset 40 in either layout: for GSM that is the format chunk's zero padding.
+  dataSize_ = ReadLe32(header.data() + DataSizeOffset(false));
+  return true;
+}
+
+bool WaveFile::Reopen(const std::u16string& path, bool isGsm) {
+  Close();
+  if (Open(path, isGsm)) return true;
+  if (messageBoxes_) messageBoxes_->Show(0, u"Error", u"File I/OError ", kMbOk);
+  return false;
+}
+
+bool WaveFile::Close() {
+  if (stream_) {
+    stream_->Close();
+    stream_.reset();
+  }
+  return true;
+}
+
+void WaveFile::ReportInvalidFile() {
+  if (messageBoxes_) messageBoxes_->Show(0, u"Invalid File", u"!Error", kMbOk);
+}
+
+std::size_t WaveFile::Read(void* buffer, std::size_t length) {
+  if (!stream_) {
+    ReportInvalidFile();
+    return 0;
+  }
+  return stream_->Read(buffer, length);
+}
+
+std::size_t WaveFile::Write(const void* buffer, std::size_t length) {
+  if (!stream_) {
+    ReportInvalidFile();
+    return 0;
+  }
+  return stream_->Write(buffer, length);
+}
+
+bool WaveFile::Seek(std::int64_t offset, SeekOrigin origin) {
+  return stream_ && stream_->Seek(offset, origin);
+}
+
+std::int64_t WaveFile::Length(bool isGsm) {
+  if (!stream_) return 0;
+  stream_->Seek(0, SeekOrigin::kEnd);
+  length_ = stream_->Position();
+  stream_->Seek(HeaderSize(isGsm), SeekOrigin::kStart);
+  return length_;
+}
+
+std::int64_t WaveFile::DataPosition(bool isGsm) const {
+  if (!stream_) return 0;
+  return std::max<std::int64_t>(stream_->Position() - HeaderSize(isGsm), 0);
+}
+
+bool WaveFile::WriteAt(std::int64_t offset, const void* bytes, std::size_t length) {
+  return stream_ && stream_->Seek(offset, SeekOrigin::kStart) &&
+         stream_->Write(bytes, length) == length;
+}
+
+bool WaveFile::WriteHeaderTail(std::uint32_t sampleRate, std::uint16_t bitsPerSample, bool isGsm,
+                               std::uint32_t dataSize) {
+  const std::vector<std::uint8_t> tail =
+      isGsm ? MakeGsmHeaderTail(dataSize) : MakePcmHeaderTail(sampleRate, bitsPerSample, dataSize);
+  return WriteAt(kFormatFieldsOffset, tail.data(), tail.size());
+}
+
+bool WaveFile::ReadDataSizeField(bool isGsm, std::uint32_t* dataSize) {
+  if (!stream_ || !stream_->Seek(DataSizeOffset(isGsm), SeekOrigin::kStart)) return false;
+  std::array<std::uint8_t, 4> bytes{};
+  if (stream_->Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+  *dataSize = ReadLe32(bytes.data());
+  return true;
+}
+
+bool WaveFile::PatchSizes(std::uint32_t dataSize, bool isGsm) {
+  std::vector<std::uint8_t> bytes;
+  AppendLe32(bytes, dataSize);
+  if (!WriteAt(DataSizeOffset(isGsm), bytes.data(), bytes.size())) return false;
+  bytes.clear();
+  AppendLe32(bytes, RiffSizeFor(dataSize, isGsm));
+  return WriteAt(kRiffSizeOffset, bytes.data(), bytes.size());
+}
+
+}  // namespace plx

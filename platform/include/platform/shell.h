@@ -1,0 +1,71 @@
+// The handheld's shell: the top bar and the bottom menu bar around the program's
+// windows, full-screen requests, the input panel, application-key associations, storage
+// card notifications, the notification LED and opening documents.
+// All calls are for the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/msgbox.h"
+
+namespace plx {
+
+// Full-screen request flags, combined with |.
+inline constexpr unsigned kFullScreenHideTopBar = 0x01;
+inline constexpr unsigned kFullScreenShowTopBar = 0x02;
+inline constexpr unsigned kFullScreenHideInputButton = 0x04;
+inline constexpr unsigned kFullScreenShowInputButton = 0x08;
+inline constexpr unsigned kFullScreenHideStartIcon = 0x10;
+inline constexpr unsigned kFullScreenShowStartIcon = 0x20;
+
+// Drive notifications: the message registered carries the event in w and a pointer to a
+// DriveChange (valid during the call) in l.
+inline constexpr std::uintptr_t kDriveAdded = 0x100;
+inline constexpr std::uintptr_t kDriveRemoved = 0x80;
+struct DriveChange {
+  std::uintptr_t event = 0;
+  std::u16string root;  // the card's folder, as "\SD Card"
+};
+// The message the home screens register for.
+inline constexpr unsigned kMsgDriveChange = 0x8101;
+
+enum class LedMode { kOff, kOn, kBlink };
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Full-screen state of a window (kFullScreen* flags). The top bar is drawn only while
+  // the foreground window has not hidden it. False for an unknown window.
+  virtual bool FullScreen(WindowHandle window, unsigned flags) = 0;
+  virtual bool IsTopBarShown() const = 0;
+  // Sizes a window to the whole screen below the top bar (and above a menu bar).
+  virtual bool MakeFullScreenDialog(WindowHandle window) = 0;
+
+  // The input panel: its button on the menu bar and the panel itself, drawn over the
+  // bottom of the screen while raised.
+  virtual void ShowInputButton(bool shown) = 0;
+  virtual bool IsInputButtonShown() const = 0;
+  virtual void RaiseInputPanel(bool raised) = 0;
+  virtual bool IsInputPanelRaised() const = 0;
+
+  // The application key that launches a program (device.ini [appkeys]: CODE = PATH),
+  // 0 when none does; and the program a key launches, empty when none.
+  virtual int AppKeyFor(const std::u16string& programPath) const = 0;
+  virtual std::u16string ProgramForAppKey(int key) const = 0;
+
+  // Sends message (kMsgDriveChange for the home screens) to window on every storage card
+  // inserted or removed. Returns a registration id, 0 on failure.
+  virtual int RegisterDriveNotifications(WindowHandle window, unsigned message) = 0;
+  virtual void DeregisterDriveNotifications(int id) = 0;
+
+  // Opens a document with the program registered for its kind. False when none is.
+  virtual bool OpenDocument(const std::u16string& path) = 0;
+
+  // The notification LED, drawn in the top bar and shown in the script's dump.
+  virtual void SetLed(LedMode mode) = 0;
+  virtual LedMode Led() const = 0;
+};
+
+}  // namespace plx

@@ -1,0 +1,234 @@
+// Signals for the virtual microphone and files for the virtual speaker.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "audio_port.h"
+#include "platform/audio_backends.h"
+
+namespace plx {
+namespace {
+
+// A mono signal of 16-bit samples at the opened rate, written in the opened format.
+class SignalSource : public VirtualSource {
+ public:
+  explicit SignalSource(const WaveFormat& pcm) : pcm_(pcm) {}
+  void Fill(std::uint8_t* data, std::size_t bytes) override {
+    std::size_t frames = bytes / pcm_.blockAlign;
+    for (std::size_t f = 0; f < frames; ++f) {
+      std::int16_t sample = Next();
+      for (int c = 0; c < pcm_.channels; ++c) {
+        if (pcm_.bitsPerSample == 8) {
+          *data++ = static_cast<std::uint8_t>((sample >> 8) + 128);
+        } else {
+          *data++ = static_cast<std::uint8_t>(sample & 0xFF);
+          *data++ = static_cast<std::uint8_t>((sample >> 8) & 0xFF);
+        }
+      }
+    }
+  }
+
+ protected:
+  virtual std::int16_t Next() = 0;
+  const WaveFormat pcm_;
+};
+
+class Tone : public SignalSource {
+ public:
+  Tone(const WaveFormat& pcm, double hz, double level)
+      : SignalSource(pcm),
+        step_(2 * std::numbers::pi * hz / pcm.samplesPerSec),
+        amplitude_(32767 * std::clamp(level, 0.0, 1.0)) {}
+
+ protected:
+  std::int16_t Next() override {
+    double v = amplitude_ * std::sin(phase_);
+    phase_ = std::fmod(phase_ + step_, 2 * std::numbers::pi);
+    return static_cast<std::int16_t>(std::lround(v));
+  }
+
+ private:
+  const double step_;
+  const double amplitude_;
+  double phase_ = 0;
+};
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// Reads a PCM WAV file into mono 16-bit samples; false with *error when it is not one.
+bool LoadWav(const std::string& path, std::vector<std::int16_t>* samples, std::uint32_t* rate,
+             std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
+      std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+    *error = path + " is not a WAV file";
+    return false;
+  }
+  std::uint16_t tag = 0, channels = 0, bits = 0;
+  const std::uint8_t* data = nullptr;
+  std::size_t dataSize = 0;
+  for (std::size_t at = 12; at + 8 <= file.size();) {
+    std::uint32_t size = Le32(&file[at + 4]);
+    std::size_t body = at + 8;
+    std::size_t available = std::min<std::size_t>(size, file.size() - body);
+    if (std::memcmp(&file[at], "fmt ", 4) == 0 && available >= 16) {
+      tag = Le16(&file[body]);
+      channels = Le16(&file[body + 2]);
+      *rate = Le32(&file[body + 4]);
+      bits = Le16(&file[body + 14]);
+    } else if (std::memcmp(&file[at], "data", 4) == 0) {
+      data = &file[body];
+      dataSize = available;
+      break;
+    }
+    at = body + size + (size & 1);
+  }
+  if (tag != kWaveFormatPcm || (bits != 8 && bits != 16) || channels < 1 || channels > 2 ||
+      *rate < 1000 || !data) {
+    *error = path + ": only 8 or 16-bit PCM WAV files, mono or stereo, can be played";
+    return false;
+  }
+  std::size_t frameBytes = channels * bits / 8;
+  std::size_t frames = dataSize / frameBytes;
+  samples->resize(frames);
+  for (std::size_t f = 0; f < frames; ++f) {
+    int sum = 0;
+    for (int c = 0; c < channels; ++c) {
+      const std::uint8_t* p = data + f * frameBytes + c * (bits / 8);
+      sum += bits == 8 ? (p[0] - 128) * 256 : static_cast<std::int16_t>(Le16(p));
+    }
+    (*samples)[f] = static_cast<std::int16_t>(sum / channels);
+  }
+  return true;
+}
+
+class WavPlayer : public SignalSource {
+ public:
+  WavPlayer(const WaveFormat& pcm, std::vector<std::int16_t> samples, std::uint32_t rate, bool loop)
+      : SignalSource(pcm),
+        samples_(std::move(samples)),
+        step_(static_cast<double>(rate) / pcm.samplesPerSec),
+        loop_(loop) {}
+
+ protected:
+  std::int16_t Next() override {
+    double size = static_cast<double>(samples_.size());
+    if (loop_ && position_ >= size) position_ = std::fmod(position_, size);
+    if (samples_.empty() || position_ >= size) return 0;
+    std::size_t i = static_cast<std::size_t>(position_);
+    double frac = position_ - i;
+    double a = samples_[i];
+    double b = i + 1 < samples_.size() ? samples_[i + 1] : (loop_ ? samples_[0] : a);
+    position_ += step_;
+    return static_cast<std::int16_t>(std::lround(a + (b - a) * frac));
+  }
+
+ private:
+  const std::vector<std::int16_t> samples_;
+  const double step_;
+  const bool loop_;
+  double position_ = 0;
+};
+
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void PutLe16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+class WavWriter : public VirtualSink {
+ public:
+  WavWriter(std::FILE* file, const WaveFormat& pcm) : file_(file), pcm_(pcm) { WriteHeader(); }
+  ~WavWriter() override { Finish(); }
+  void Consume(const std::uint8_t* data, std::size_t bytes) override {
+    if (!file_) return;
+    dataBytes_ += static_cast<std::uint32_t>(std::fwrite(data, 1, bytes, file_));
+  }
+  void Finish() override {
+    if (!file_) return;
+    WriteHeader();
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+
+ private:
+  void WriteHeader() {
+    std::uint8_t h[44];
+    std::memcpy(h, "RIFF", 4);
+    PutLe32(h + 4, 36 + dataBytes_);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    PutLe32(h + 16, 16);
+    PutLe16(h + 20, kWaveFormatPcm);
+    PutLe16(h + 22, pcm_.channels);
+    PutLe32(h + 24, pcm_.samplesPerSec);
+    PutLe32(h + 28, pcm_.avgBytesPerSec);
+    PutLe16(h + 32, pcm_.blockAlign);
+    PutLe16(h + 34, pcm_.bitsPerSample);
+    std::memcpy(h + 36, "data", 4);
+    PutLe32(h + 40, dataBytes_);
+    long at = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_SET);
+    std::fwrite(h, 1, sizeof h, file_);
+    if (at > 0) std::fseek(file_, at, SEEK_SET);
+  }
+
+  std::FILE* file_;
+  const WaveFormat pcm_;
+  std::uint32_t dataBytes_ = 0;
+};
+
+}  // namespace
+
+VirtualSourceFactory SilenceSource() {
+  return [](std::uint32_t, const WaveFormat& pcm, std::string*) {
+    return std::unique_ptr<VirtualSource>(new Tone(pcm, 0, 0));
+  };
+}
+
+VirtualSourceFactory ToneSource(double hz, double level) {
+  return [hz, level](std::uint32_t, const WaveFormat& pcm, std::string*) {
+    return std::unique_ptr<VirtualSource>(new Tone(pcm, hz, level));
+  };
+}
+
+VirtualSourceFactory WavFileSource(std::string path, bool loop) {
+  return [path, loop](std::uint32_t, const WaveFormat& pcm,
+                      std::string* error) -> std::unique_ptr<VirtualSource> {
+    std::vector<std::int16_t> samples;
+    std::uint32_t rate = 0;
+    std::string why;
+    if (!LoadWav(path, &samples, &rate, &why)) {
+      if (error) *error = why;
+      return nullptr;
+    }
+    return std::make_unique<WavPlayer>(pcm, std::move(samples), rate, loop);
+  };
+}
+
+VirtualSinkFactory WavFileSink(std::string path) {
+  return [path](std::uint32_t, const WaveFormat& pcm,
+                std::string* error) -> std::unique_ptr<VirtualSink> {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+      if (error) *error = "cannot write " + path;
+      return nullptr;
+    }
+    return std::make_unique<WavWriter>(file, pcm);
+  };
+}
+
+}  // namespace plx

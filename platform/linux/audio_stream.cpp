@@ -1,0 +1,263 @@
+#include "audio_stream.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+namespace plx {
+namespace {
+
+// The buffer queue of one open device. The audio thread is the only one that touches the
+// port while a transfer runs; Reset waits for it to park before it drops the port's data,
+// so the port never sees two threads at once.
+class WaveQueue {
+ public:
+  enum class Kind { kCapture, kRender };
+
+  WaveQueue(Kind kind, std::unique_ptr<AudioPort> port, WaveCallback callback,
+            std::uintptr_t instance)
+      : kind_(kind),
+        port_(std::move(port)),
+        callback_(callback),
+        instance_(instance),
+        running_(kind == Kind::kRender) {
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~WaveQueue() {
+    if (!thread_.joinable()) return;
+    Reset();
+    Close();
+  }
+
+  WaveResult Prepare(WaveHeader* header) {
+    if (!header || !header->data || header->bufferLength == 0) return kMmSysErrInvalidParameter;
+    if (Closed()) return kMmSysErrInvalidHandle;
+    header->flags.fetch_or(kWaveHeaderPrepared);
+    return kMmSysErrNoError;
+  }
+
+  WaveResult Unprepare(WaveHeader* header) {
+    if (!header) return kMmSysErrInvalidParameter;
+    if (header->flags.load() & kWaveHeaderInQueue) return kWaveErrStillPlaying;
+    header->flags.fetch_and(~kWaveHeaderPrepared);
+    return kMmSysErrNoError;
+  }
+
+  WaveResult Enqueue(WaveHeader* header) {
+    if (!header || !header->data) return kMmSysErrInvalidParameter;
+    std::lock_guard lock(mutex_);
+    if (closing_) return kMmSysErrInvalidHandle;
+    std::uint32_t flags = header->flags.load();
+    if (!(flags & kWaveHeaderPrepared)) return kWaveErrUnprepared;
+    if (flags & kWaveHeaderInQueue) return kWaveErrStillPlaying;
+    if (kind_ == Kind::kCapture && header->bufferLength < port_->Granularity())
+      return kMmSysErrInvalidParameter;
+    if (kind_ == Kind::kCapture) header->bytesRecorded = 0;
+    header->flags.store((flags & ~kWaveHeaderDone) | kWaveHeaderInQueue);
+    queue_.push_back(header);
+    wake_.notify_all();
+    return kMmSysErrNoError;
+  }
+
+  WaveResult SetRunning(bool running) {
+    std::lock_guard lock(mutex_);
+    if (closing_) return kMmSysErrInvalidHandle;
+    running_ = running;
+    wake_.notify_all();
+    return kMmSysErrNoError;
+  }
+
+  WaveResult Reset() {
+    std::unique_lock lock(mutex_);
+    if (closing_) return kMmSysErrInvalidHandle;
+    resetPending_ = true;
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return !transferring_; });
+    for (WaveHeader* header : queue_) {
+      if (kind_ == Kind::kCapture) header->bytesRecorded = header == queue_.front() ? progress_ : 0;
+      MarkDone(header);
+    }
+    queue_.clear();
+    progress_ = 0;
+    if (kind_ == Kind::kCapture) running_ = false;
+    port_->Drop();
+    resetPending_ = false;
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return done_.empty() && !dispatching_; });
+    return kMmSysErrNoError;
+  }
+
+  WaveResult Close() {
+    {
+      std::lock_guard lock(mutex_);
+      if (closing_) return kMmSysErrInvalidHandle;
+      if (!queue_.empty() || !done_.empty()) return kWaveErrStillPlaying;
+      closing_ = true;
+      wake_.notify_all();
+    }
+    thread_.join();
+    return kMmSysErrNoError;
+  }
+
+  WaveResult SetVolume(std::uint32_t level) {
+    std::lock_guard lock(mutex_);
+    if (closing_) return kMmSysErrInvalidHandle;
+    volume_ = level;
+    volumeChanged_ = true;
+    return kMmSysErrNoError;
+  }
+
+  std::uint32_t Volume() {
+    std::lock_guard lock(mutex_);
+    return volume_;
+  }
+
+  bool Closed() {
+    std::lock_guard lock(mutex_);
+    return closing_;
+  }
+
+ private:
+  std::uint32_t DoneMessage() const { return kind_ == Kind::kCapture ? kWimData : kWomDone; }
+
+  void Notify(std::uint32_t message, WaveHeader* header) {
+    if (callback_) callback_(instance_, message, reinterpret_cast<std::uintptr_t>(header), 0);
+  }
+
+  void MarkDone(WaveHeader* header) {
+    std::uint32_t flags = header->flags.load();
+    header->flags.store((flags | kWaveHeaderDone) & ~kWaveHeaderInQueue);
+    done_.push_back(header);
+  }
+
+  void Run() {
+    Notify(kind_ == Kind::kCapture ? kWimOpen : kWomOpen, nullptr);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      while (!done_.empty()) {
+        WaveHeader* header = done_.front();
+        done_.pop_front();
+        dispatching_ = true;
+        lock.unlock();
+        Notify(DoneMessage(), header);
+        lock.lock();
+        dispatching_ = false;
+      }
+      idle_.notify_all();
+      if (closing_) break;
+      if (resetPending_ || queue_.empty() || !running_) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (volumeChanged_) {
+        volumeChanged_ = false;
+        port_->SetVolume(volume_);
+      }
+      MoveOnePiece(lock);
+    }
+    lock.unlock();
+    port_->Finish();
+    Notify(kind_ == Kind::kCapture ? kWimClose : kWomClose, nullptr);
+  }
+
+  // Moves one piece of the front buffer; hands the buffer back when it is through.
+  void MoveOnePiece(std::unique_lock<std::mutex>& lock) {
+    WaveHeader* header = queue_.front();
+    std::size_t remaining = header->bufferLength - progress_;
+    std::size_t n = std::min(remaining, port_->PieceBytes());
+    std::size_t unit = port_->Granularity();
+    if (kind_ == Kind::kCapture) n -= n % unit;
+    if (n > 0) {
+      transferring_ = true;
+      lock.unlock();
+      port_->Transfer(header->data + progress_, n);
+      lock.lock();
+      transferring_ = false;
+      progress_ += n;
+      idle_.notify_all();
+    }
+    // A capture buffer takes whole units only; the last part smaller than one stays empty.
+    bool through = progress_ == header->bufferLength ||
+                   (kind_ == Kind::kCapture && header->bufferLength - progress_ < unit);
+    if (through && !resetPending_) {
+      if (kind_ == Kind::kCapture) header->bytesRecorded = static_cast<std::uint32_t>(progress_);
+      queue_.pop_front();
+      MarkDone(header);
+      progress_ = 0;
+    }
+  }
+
+  const Kind kind_;
+  std::unique_ptr<AudioPort> port_;
+  const WaveCallback callback_;
+  const std::uintptr_t instance_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // the audio thread waits here for work
+  std::condition_variable idle_;  // Reset waits here for the audio thread
+  std::deque<WaveHeader*> queue_;
+  std::deque<WaveHeader*> done_;  // returned, callback not yet made
+  std::size_t progress_ = 0;      // bytes of the front buffer already moved
+  bool running_;
+  bool closing_ = false;
+  bool resetPending_ = false;
+  bool transferring_ = false;
+  bool dispatching_ = false;
+  std::uint32_t volume_ = 0xFFFFFFFFu;
+  bool volumeChanged_ = false;
+  std::thread thread_;
+};
+
+class QueuedWaveIn : public WaveIn {
+ public:
+  QueuedWaveIn(std::unique_ptr<AudioPort> port, WaveCallback callback, std::uintptr_t instance)
+      : queue_(WaveQueue::Kind::kCapture, std::move(port), callback, instance) {}
+  WaveResult PrepareHeader(WaveHeader* header) override { return queue_.Prepare(header); }
+  WaveResult UnprepareHeader(WaveHeader* header) override { return queue_.Unprepare(header); }
+  WaveResult AddBuffer(WaveHeader* header) override { return queue_.Enqueue(header); }
+  WaveResult Start() override { return queue_.SetRunning(true); }
+  WaveResult Reset() override { return queue_.Reset(); }
+  WaveResult Close() override { return queue_.Close(); }
+
+ private:
+  WaveQueue queue_;
+};
+
+class QueuedWaveOut : public WaveOut {
+ public:
+  QueuedWaveOut(std::unique_ptr<AudioPort> port, WaveCallback callback, std::uintptr_t instance)
+      : queue_(WaveQueue::Kind::kRender, std::move(port), callback, instance) {}
+  WaveResult PrepareHeader(WaveHeader* header) override { return queue_.Prepare(header); }
+  WaveResult UnprepareHeader(WaveHeader* header) override { return queue_.Unprepare(header); }
+  WaveResult Write(WaveHeader* header) override { return queue_.Enqueue(header); }
+  WaveResult Pause() override { return queue_.SetRunning(false); }
+  WaveResult Restart() override { return queue_.SetRunning(true); }
+  WaveResult Reset() override { return queue_.Reset(); }
+  WaveResult SetVolume(std::uint32_t level) override { return queue_.SetVolume(level); }
+  WaveResult GetVolume(std::uint32_t* level) override {
+    if (!level) return kMmSysErrInvalidParameter;
+    if (queue_.Closed()) return kMmSysErrInvalidHandle;
+    *level = queue_.Volume();
+    return kMmSysErrNoError;
+  }
+  WaveResult Close() override { return queue_.Close(); }
+
+ private:
+  WaveQueue queue_;
+};
+
+}  // namespace
+
+std::unique_ptr<WaveIn> MakeQueuedWaveIn(std::unique_ptr<AudioPort> port, WaveCallback callback,
+                                         std::uintptr_t instance) {
+  return std::make_unique<QueuedWaveIn>(std::move(port), callback, instance);
+}
+
+std::unique_ptr<WaveOut> MakeQueuedWaveOut(std::unique_ptr<AudioPort> port, WaveCallback callback,
+                                           std::uintptr_t instance) {
+  return std::make_unique<QueuedWaveOut>(std::move(port), callback, instance);
+}
+
+}  // namespace plx

@@ -1,0 +1,53 @@
+// The automation script: parsed whole at start, then played step by step into the event
+// loop of the program (whichever loop runs: the main loop, a dialog's or a menu's).
+// The syntax is described in platform/ui.h.
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui_impl.h"
+
+namespace plx {
+
+struct ScriptCommand {
+  enum Kind { kKeyDown, kKeyUp, kType, kTap, kWait, kAnswer, kDump, kShot, kQuit };
+  Kind kind = kWait;
+  int line = 0;
+  int code = 0;  // key code, answer
+  int x = 0;
+  int y = 0;
+  int ms = 0;
+  std::string text;  // type, shot
+};
+
+// Parses a script; on failure says "NAME:LINE: why" in *error.
+bool ParseScript(const std::string& text, const std::string& name,
+                 std::vector<ScriptCommand>* commands, std::string* error);
+
+class ScriptDriver : public QObject {
+  Q_OBJECT
+ public:
+  ScriptDriver(Ui::Impl& ui, std::vector<ScriptCommand> commands, std::string name);
+  ~ScriptDriver() override;
+  // Plays the first command as soon as an event loop runs.
+  void Start();
+  // The answer queued for the next message box, if any.
+  std::optional<int> TakeAnswer();
+  bool finished() const { return next_ >= commands_.size(); }
+
+ private:
+  void Step();
+  void Run(const ScriptCommand& command);
+  [[noreturn]] void Fail(const ScriptCommand& command, const std::string& why);
+  Ui::Impl& ui_;
+  std::vector<ScriptCommand> commands_;
+  std::string name_;
+  std::size_t next_ = 0;
+  std::deque<int> answers_;
+};
+
+}  // namespace plx

@@ -1,0 +1,123 @@
+#include <QTimer>
+
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "ui_screen.h"
+#include "ui_services.h"
+
+namespace plx {
+
+ShellImpl::~ShellImpl() {
+  if (fs_ && cardListener_) fs_->RemoveCardListener(cardListener_);
+}
+
+bool ShellImpl::FullScreen(WindowHandle window, unsigned flags) {
+  Window* w = ui_.Local(window);
+  if (!w) return false;
+  if (flags & kFullScreenHideTopBar) w->impl()->hidesTopBar = true;
+  if (flags & kFullScreenShowTopBar) w->impl()->hidesTopBar = false;
+  if (flags & kFullScreenHideInputButton) ui_.inputButtonShown = false;
+  if (flags & kFullScreenShowInputButton) ui_.inputButtonShown = true;
+  ui_.UpdateShell();
+  return true;
+}
+
+bool ShellImpl::IsTopBarShown() const { return ui_.TopBarShown(); }
+
+bool ShellImpl::MakeFullScreenDialog(WindowHandle window) {
+  Window* w = ui_.Local(window);
+  if (!w) return false;
+  const DeviceInfo& s = ui_.options.screen;
+  w->Move(Rect::At(0, kTopBarHeight, s.screenWidth, s.screenHeight - kTopBarHeight));
+  return true;
+}
+
+void ShellImpl::ShowInputButton(bool shown) {
+  ui_.inputButtonShown = shown;
+  ui_.UpdateShell();
+}
+bool ShellImpl::IsInputButtonShown() const { return ui_.inputButtonShown; }
+void ShellImpl::RaiseInputPanel(bool raised) {
+  ui_.inputPanelRaised = raised;
+  ui_.UpdateShell();
+}
+bool ShellImpl::IsInputPanelRaised() const { return ui_.inputPanelRaised; }
+
+namespace {
+std::optional<std::string> AppKeyEntry(const IniFile* config, int key) {
+  if (!config) return std::nullopt;
+  for (const std::string& name : config->Keys("appkeys")) {
+    auto code = KeyCodeFromName(name);
+    if (code && *code == key) return config->Get("appkeys", name);
+  }
+  return std::nullopt;
+}
+
+bool SamePath(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i] < 0x80 ? static_cast<char16_t>(std::tolower(a[i])) : a[i];
+    char16_t y = b[i] < 0x80 ? static_cast<char16_t>(std::tolower(b[i])) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+int ShellImpl::AppKeyFor(const std::u16string& programPath) const {
+  for (int key = kKeyApp1; key <= 0xCF; ++key) {
+    auto entry = AppKeyEntry(ui_.options.config, key);
+    if (entry && SamePath(W(*entry), programPath)) return key;
+  }
+  return 0;
+}
+
+std::u16string ProgramForAppKeyImpl(const IniFile* config, int key) {
+  auto entry = AppKeyEntry(config, key);
+  return entry ? W(*entry) : std::u16string();
+}
+
+std::u16string ShellImpl::ProgramForAppKey(int key) const {
+  return ProgramForAppKeyImpl(ui_.options.config, key);
+}
+
+int ShellImpl::RegisterDriveNotifications(WindowHandle window, unsigned message) {
+  if (!ui_.Local(window)) return 0;
+  if (fs_ && !cardListener_) {
+    Ui::Impl* ui = &ui_;
+    cardListener_ = fs_->AddCardListener([this, ui](const CardEvent& event) {
+      // The listener runs on a platform thread: hand the event to the window thread.
+      QMetaObject::invokeMethod(
+          ui, [this, event] { OnCardEvent(event); }, Qt::QueuedConnection);
+    });
+  }
+  int id = nextDriveId_++;
+  drives_[id] = Registration{window, message};
+  return id;
+}
+
+void ShellImpl::DeregisterDriveNotifications(int id) { drives_.erase(id); }
+
+void ShellImpl::OnCardEvent(const CardEvent& event) {
+  DriveChange change;
+  change.event = event.inserted ? kDriveAdded : kDriveRemoved;
+  change.root = event.root;
+  auto registrations = drives_;
+  for (const auto& [id, r] : registrations)
+    if (drives_.count(id))
+      ui_.Deliver(r.window, r.message, change.event, reinterpret_cast<std::intptr_t>(&change));
+}
+
+bool ShellImpl::OpenDocument(const std::u16string& path) {
+  std::fprintf(stderr, "Shell: no program is registered to open %s\n", N(path).c_str());
+  return false;
+}
+
+void ShellImpl::SetLed(LedMode mode) {
+  ui_.led = mode;
+  ui_.UpdateShell();
+}
+
+LedMode ShellImpl::Led() const { return ui_.led; }
+
+}  // namespace plx

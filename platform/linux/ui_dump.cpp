@@ -1,0 +1,74 @@
+// The script driver's dump of the active window.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include "platform/text.h"
+#include "ui_impl.h"
+
+namespace plx {
+
+std::string DumpQuoted(const std::u16string& text);
+
+namespace {
+
+void DumpMenu(QMenu* menu, std::string& out) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      out += "  menu separator\n";
+      continue;
+    }
+    out += "  menu " + std::to_string(action->data().toInt()) + " " +
+           DumpQuoted(FromQ(action->text())) + (action->isEnabled() ? " enabled" : " disabled") +
+           (action->isChecked() ? " checked" : " unchecked") +
+           (menu->activeAction() == action ? " current" : "") + "\n";
+  }
+}
+
+const char* LedName(LedMode mode) {
+  switch (mode) {
+    case LedMode::kOn:
+      return "on";
+    case LedMode::kBlink:
+      return "blink";
+    default:
+      return "off";
+  }
+}
+
+}  // namespace
+
+// window "TITLE" class CLASS dialog ID
+//   ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus]
+//     row N "CELL" "CELL" [selected]      (list views)
+//     item N "TEXT"                       (drop-down lists)
+//   menu COMMAND "TEXT" enabled|disabled checked|unchecked   (an open popup menu)
+// led off|on|blink
+// end
+std::string DumpWindow(Ui::Impl& ui, Window* window) {
+  std::string out;
+  if (!window) {
+    out += "window none\n";
+  } else {
+    Window::Impl* w = window->impl();
+    out += "window " + DumpQuoted(w->title) + " class " + N(w->className);
+    if (w->isDialog) out += " dialog " + std::to_string(w->dialogId);
+    out += "\n";
+    for (int id : w->order) {
+      ControlBase* c = w->Find(id);
+      if (!c) continue;
+      Control& control = c->control();
+      out += "  " + std::to_string(id) + " " + ControlKindName(control.kind()) + " " +
+             DumpQuoted(control.Text()) + (control.IsShown() ? " shown" : " hidden") +
+             (control.IsEnabled() ? " enabled" : " disabled") +
+             (control.IsChecked() ? " checked" : " unchecked") +
+             (window->FocusedItem() == id ? " focus" : "") + "\n";
+      for (const std::string& line : c->DumpDetails()) out += "    " + line + "\n";
+    }
+  }
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) DumpMenu(menu, out);
+  out += std::string("led ") + LedName(ui.led) + "\nend\n";
+  return out;
+}
+
+}  // namespace plx

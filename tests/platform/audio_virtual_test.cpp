@@ -1,0 +1,443 @@
+// The virtual back end and the wave device model it shares with the ALSA one.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+#include "audio_helpers.h"
+#include "platform/audio.h"
+#include "platform/audio_backends.h"
+#include "platform/ini_file.h"
+#include "temp_dir.h"
+
+namespace plx {
+namespace {
+
+using testing::PlayedAudio;
+using testing::PositionBytes;
+
+// Collects the callbacks of one device: the messages, and the headers handed back.
+struct Callbacks {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::uint32_t> messages;
+  std::deque<WaveHeader*> returned;
+
+  static void Function(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
+                       std::uintptr_t) {
+    auto* self = reinterpret_cast<Callbacks*>(instance);
+    std::lock_guard lock(self->mutex);
+    self->messages.push_back(message);
+    if (param1) self->returned.push_back(reinterpret_cast<WaveHeader*>(param1));
+    self->changed.notify_all();
+  }
+  std::uintptr_t instance() { return reinterpret_cast<std::uintptr_t>(this); }
+  WaveHeader* Next() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return !returned.empty(); });
+    WaveHeader* h = returned.front();
+    returned.pop_front();
+    return h;
+  }
+};
+
+struct Buffers {
+  explicit Buffers(std::size_t count, std::size_t length)
+      : data(count, std::vector<std::uint8_t>(length)), headers(count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      headers[i].data = data[i].data();
+      headers[i].bufferLength = static_cast<std::uint32_t>(length);
+    }
+  }
+  std::vector<std::vector<std::uint8_t>> data;
+  std::vector<WaveHeader> headers;
+};
+
+TEST(VirtualAudio, CaptureDeliversTheSourceInOrderWithoutLossOrRepeat) {
+  VirtualAudioOptions options;
+  options.source = testing::PositionSource();
+  auto audio = MakeVirtualAudio(options);
+  Callbacks calls;
+  std::unique_ptr<WaveIn> in;
+  ASSERT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 8), &Callbacks::Function,
+                              calls.instance()),
+            kMmSysErrNoError);
+  Buffers buffers(3, 1000);
+  for (WaveHeader& h : buffers.headers) {
+    ASSERT_EQ(in->PrepareHeader(&h), kMmSysErrNoError);
+    ASSERT_EQ(in->AddBuffer(&h), kMmSysErrNoError);
+  }
+  ASSERT_EQ(in->Start(), kMmSysErrNoError);
+  std::vector<std::uint8_t> got;
+  for (int i = 0; i < 50; ++i) {
+    WaveHeader* h = calls.Next();
+    EXPECT_EQ(h->bytesRecorded, 1000u);
+    EXPECT_EQ(h->flags.load() & (kWaveHeaderDone | kWaveHeaderInQueue), kWaveHeaderDone);
+    got.insert(got.end(), h->data, h->data + h->bytesRecorded);
+    ASSERT_EQ(in->AddBuffer(h), kMmSysErrNoError);
+  }
+  EXPECT_EQ(got, PositionBytes(0, got.size()));
+  ASSERT_EQ(in->Reset(), kMmSysErrNoError);
+  for (const WaveHeader& h : buffers.headers) EXPECT_FALSE(h.flags.load() & kWaveHeaderInQueue);
+  ASSERT_EQ(in->Close(), kMmSysErrNoError);
+  std::lock_guard lock(calls.mutex);
+  EXPECT_EQ(calls.messages.front(), kWimOpen);
+  EXPECT_EQ(calls.messages.back(), kWimClose);
+  EXPECT_EQ(calls.messages.size(), 2u + 50u + 3u);
+}
+
+TEST(VirtualAudio, HeadersMustBePreparedAndCannotBeUnpreparedWhileQueued) {
+  auto audio = MakeVirtualAudio({});
+  std::unique_ptr<WaveIn> in;
+  ASSERT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 16), nullptr, 0), kMmSysErrNoError);
+  Buffers buffers(1, 64);
+  WaveHeader& h = buffers.headers[0];
+  EXPECT_EQ(in->AddBuffer(&h), kWaveErrUnprepared);
+  ASSERT_EQ(in->PrepareHeader(&h), kMmSysErrNoError);
+  ASSERT_EQ(in->AddBuffer(&h), kMmSysErrNoError);
+  EXPECT_EQ(in->UnprepareHeader(&h), kWaveErrStillPlaying);
+  EXPECT_EQ(in->AddBuffer(&h), kWaveErrStillPlaying);
+  EXPECT_EQ(in->Close(), kWaveErrStillPlaying);
+  // Not started: the buffer waits, and a reset hands it back empty.
+  ASSERT_EQ(in->Reset(), kMmSysErrNoError);
+  EXPECT_EQ(h.bytesRecorded, 0u);
+  EXPECT_EQ(in->UnprepareHeader(&h), kMmSysErrNoError);
+  EXPECT_EQ(h.flags.load(), kWaveHeaderDone);
+  EXPECT_EQ(in->Close(), kMmSysErrNoError);
+}
+
+TEST(VirtualAudio, RenderWritesExactlyWhatWasPlayedToTheWavFile) {
+  testing::TempDir dir;
+  VirtualAudioOptions options;
+  options.sink = WavFileSink(dir / "speaker.wav");
+  auto audio = MakeVirtualAudio(options);
+  Callbacks calls;
+  std::unique_ptr<WaveOut> out;
+  WaveFormat format = WaveFormat::Pcm(22050, 16);
+  ASSERT_EQ(audio->OpenWaveOut(&out, kWaveMapper, format, &Callbacks::Function, calls.instance()),
+            kMmSysErrNoError);
+  // Lengths that are not multiples of the 20 ms piece, one that is shorter than a piece.
+  Buffers buffers(3, 0);
+  const std::size_t lengths[] = {4096, 1000, 7};
+  std::vector<std::uint8_t> sent;
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::size_t length = lengths[i] + (lengths[i] % 2);
+      buffers.data[i] = PositionBytes(sent.size(), length);
+      buffers.headers[i].data = buffers.data[i].data();
+      buffers.headers[i].bufferLength = static_cast<std::uint32_t>(length);
+      sent.insert(sent.end(), buffers.data[i].begin(), buffers.data[i].end());
+      ASSERT_EQ(out->PrepareHeader(&buffers.headers[i]), kMmSysErrNoError);
+      ASSERT_EQ(out->Write(&buffers.headers[i]), kMmSysErrNoError);
+    }
+    for (int i = 0; i < 3; ++i) calls.Next();
+  }
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  WaveFormat written;
+  std::vector<std::uint8_t> data;
+  ASSERT_TRUE(testing::ReadPcmWav(dir / "speaker.wav", &written, &data));
+  EXPECT_EQ(written.samplesPerSec, 22050u);
+  EXPECT_EQ(written.bitsPerSample, 16);
+  EXPECT_EQ(data, sent);
+}
+
+TEST(VirtualAudio, RenderPauseHoldsBuffersAndResetHandsThemBack) {
+  auto played = std::make_shared<PlayedAudio>();
+  VirtualAudioOptions options;
+  options.sink = testing::MemorySink(played);
+  auto audio = MakeVirtualAudio(options);
+  Callbacks calls;
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(
+      audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 8), &Callbacks::Function, calls.instance()),
+      kMmSysErrNoError);
+  ASSERT_EQ(out->Pause(), kMmSysErrNoError);
+  Buffers buffers(2, 512);
+  for (WaveHeader& h : buffers.headers) {
+    ASSERT_EQ(out->PrepareHeader(&h), kMmSysErrNoError);
+    ASSERT_EQ(out->Write(&h), kMmSysErrNoError);
+  }
+  EXPECT_EQ(out->Close(), kWaveErrStillPlaying);
+  ASSERT_EQ(out->Reset(), kMmSysErrNoError);
+  {
+    std::lock_guard lock(calls.mutex);
+    EXPECT_EQ(calls.returned.size(), 2u);  // all back before Reset returned
+  }
+  EXPECT_TRUE(played->Bytes().empty());
+  ASSERT_EQ(out->SetVolume(0x8000FFFF), kMmSysErrNoError);
+  std::uint32_t volume = 0;
+  ASSERT_EQ(out->GetVolume(&volume), kMmSysErrNoError);
+  EXPECT_EQ(volume, 0x8000FFFFu);
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  EXPECT_EQ(played->finished, 1);
+}
+
+struct OpenCase {
+  const char* name;
+  bool render;
+  std::uint32_t deviceId;
+  WaveFormat format;
+  WaveResult expected;
+  std::uint32_t usedDevice;  // for render opens that succeed
+  friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VirtualAudioOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(VirtualAudioOpen, AnswersWithTheHandheldsCodes) {
+  const OpenCase& c = GetParam();
+  auto played = std::make_shared<PlayedAudio>();
+  VirtualAudioOptions options;
+  options.sink = testing::MemorySink(played);
+  // Device 0 refuses 8-bit audio, device 1 takes anything.
+  options.renderDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
+  options.captureDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
+  auto audio = MakeVirtualAudio(options);
+  WaveResult r;
+  if (c.render) {
+    std::unique_ptr<WaveOut> out;
+    r = audio->OpenWaveOut(&out, c.deviceId, c.format, nullptr, 0);
+    EXPECT_EQ(out != nullptr, r == kMmSysErrNoError);
+    if (out) {
+      ASSERT_EQ(played->devicesOpened.size(), 1u);
+      EXPECT_EQ(played->devicesOpened[0], c.usedDevice);
+    }
+  } else {
+    std::unique_ptr<WaveIn> in;
+    r = audio->OpenWaveIn(&in, c.deviceId, c.format, nullptr, 0);
+    EXPECT_EQ(in != nullptr, r == kMmSysErrNoError);
+  }
+  EXPECT_EQ(r, c.expected);
+}
+
+WaveFormat Odd(std::uint16_t bits, std::uint16_t blockAlign) {
+  WaveFormat f = WaveFormat::Pcm(8000, 16);
+  f.bitsPerSample = bits;
+  f.blockAlign = blockAlign;
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VirtualAudioOpen,
+    ::testing::Values(
+        OpenCase{"RenderFirstDeviceTakes16Bit", true, 0, WaveFormat::Pcm(8000, 16), 0, 0},
+        OpenCase{"RenderFirstDeviceRefuses8Bit", true, 0, WaveFormat::Pcm(8000, 8),
+                 kWaveErrBadFormat, 0},
+        OpenCase{"RenderSecondDeviceTakes8Bit", true, 1, WaveFormat::Pcm(8000, 8), 0, 1},
+        OpenCase{"RenderMapperFindsTheDeviceFor8Bit", true, kWaveMapper, WaveFormat::Pcm(8000, 8),
+                 0, 1},
+        OpenCase{"RenderNoSuchDevice", true, 2, WaveFormat::Pcm(8000, 16), kMmSysErrBadDeviceId, 0},
+        OpenCase{"RenderGsmOnADeviceId", true, 0, WaveFormat::Gsm610(), kWaveErrBadFormat, 0},
+        OpenCase{"RenderGsmOnTheMapper", true, kWaveMapper, WaveFormat::Gsm610(), 0, 0},
+        OpenCase{"Render12BitPcm", true, kWaveMapper, Odd(12, 2), kWaveErrBadFormat, 0},
+        OpenCase{"RenderWrongBlockAlign", true, 1, Odd(16, 3), kWaveErrBadFormat, 0},
+        OpenCase{"CaptureGsmOnADeviceId", false, 1, WaveFormat::Gsm610(), kWaveErrBadFormat, 0},
+        OpenCase{"CaptureGsmOnTheMapper", false, kWaveMapper, WaveFormat::Gsm610(), 0, 0},
+        OpenCase{"CaptureNoSuchDevice", false, 7, WaveFormat::Pcm(8000, 8), kMmSysErrBadDeviceId,
+                 0},
+        OpenCase{"CaptureUnknownTag", false, kWaveMapper,
+                 [] {
+                   WaveFormat f = WaveFormat::Pcm(8000, 16);
+                   f.formatTag = 0x55;
+                   return f;
+                 }(),
+                 kWaveErrBadFormat, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualAudio, NoDevicesAtAllMeansNoDriver) {
+  VirtualAudioOptions options;
+  options.captureDevices.clear();
+  auto audio = MakeVirtualAudio(options);
+  std::unique_ptr<WaveIn> in;
+  EXPECT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 8), nullptr, 0),
+            kMmSysErrNoDriver);
+  EXPECT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 8), nullptr, 0), kMmSysErrBadDeviceId);
+}
+
+// Writes a PCM WAV file of the given frames (already in its own format).
+void WriteWav(const std::string& path, std::uint32_t rate, std::uint16_t bits,
+              std::uint16_t channels, const std::vector<std::uint8_t>& data) {
+  auto le = [](std::ofstream& f, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) f.put(static_cast<char>(v >> (8 * i)));
+  };
+  std::ofstream f(path, std::ios::binary);
+  std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+  f.write("RIFF", 4);
+  le(f, 36 + static_cast<std::uint32_t>(data.size()), 4);
+  f.write("WAVEfmt ", 8);
+  le(f, 16, 4);
+  le(f, 1, 2);
+  le(f, channels, 2);
+  le(f, rate, 4);
+  le(f, rate * align, 4);
+  le(f, align, 2);
+  le(f, bits, 2);
+  f.write("data", 4);
+  le(f, static_cast<std::uint32_t>(data.size()), 4);
+  f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+std::vector<std::uint8_t> S16(std::initializer_list<int> samples) {
+  std::vector<std::uint8_t> bytes;
+  for (int s : samples) {
+    bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+struct WavSourceCase {
+  const char* name;
+  std::uint32_t fileRate;
+  std::uint16_t fileBits;
+  std::uint16_t fileChannels;
+  std::vector<std::uint8_t> fileData;
+  bool loop;
+  WaveFormat capture;
+  std::vector<std::uint8_t> expected;  // the first bytes captured
+  friend void PrintTo(const WavSourceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WavSource : public ::testing::TestWithParam<WavSourceCase> {};
+
+TEST_P(WavSource, ConvertsSimplyToTheOpenedFormat) {
+  const WavSourceCase& c = GetParam();
+  testing::TempDir dir;
+  WriteWav(dir / "mic.wav", c.fileRate, c.fileBits, c.fileChannels, c.fileData);
+  VirtualSourceFactory factory = WavFileSource(dir / "mic.wav", c.loop);
+  std::string error;
+  auto source = factory(0, c.capture, &error);
+  ASSERT_TRUE(source) << error;
+  std::vector<std::uint8_t> got(c.expected.size());
+  source->Fill(got.data(), got.size());
+  EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WavSource,
+    ::testing::Values(WavSourceCase{"SameFormatOnceThenSilence", 8000, 16, 1, S16({100, -200, 300}),
+                                    false, WaveFormat::Pcm(8000, 16), S16({100, -200, 300, 0, 0})},
+                      WavSourceCase{"Looped", 8000, 16, 1, S16({100, -200, 300}), true,
+                                    WaveFormat::Pcm(8000, 16), S16({100, -200, 300, 100, -200})},
+                      WavSourceCase{"HalfTheRate", 16000, 16, 1, S16({10, 20, 30, 40, 50, 60}),
+                                    false, WaveFormat::Pcm(8000, 16), S16({10, 30, 50})},
+                      WavSourceCase{"TwiceTheRateInterpolates", 4000, 16, 1, S16({0, 100, 200}),
+                                    false, WaveFormat::Pcm(8000, 16), S16({0, 50, 100, 150})},
+                      WavSourceCase{"StereoMixedToMono", 8000, 16, 2,
+                                    S16({1000, 3000, -1000, -3000}), false,
+                                    WaveFormat::Pcm(8000, 16), S16({2000, -2000})},
+                      WavSourceCase{"SixteenToEightBit",
+                                    8000,
+                                    16,
+                                    1,
+                                    S16({0x4000, -0x8000, 0}),
+                                    false,
+                                    WaveFormat::Pcm(8000, 8),
+                                    {0xC0, 0x00, 0x80}},
+                      WavSourceCase{"EightToSixteenBitStereo",
+                                    8000,
+                                    8,
+                                    1,
+                                    {0x80, 0xC0},
+                                    false,
+                                    WaveFormat::Pcm(8000, 16, 2),
+                                    S16({0, 0, 0x4000, 0x4000})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualAudio, UnreadableMicrophoneFileRefusesTheOpen) {
+  testing::TempDir dir;
+  { std::ofstream(dir / "gsm.wav") << "RIFF....WAVEfmt not really"; }
+  for (const std::string name : {"missing.wav", "gsm.wav"}) {
+    VirtualAudioOptions options;
+    options.source = WavFileSource(dir / name, true);
+    auto audio = MakeVirtualAudio(options);
+    std::unique_ptr<WaveIn> in;
+    EXPECT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 8), nullptr, 0),
+              kMmSysErrNotEnabled);
+    EXPECT_NE(audio->LastErrorDetail().find(name), std::string::npos) << audio->LastErrorDetail();
+  }
+}
+
+struct ConfigCase {
+  const char* name;
+  const char* ini;
+  const char* error;  // a part of the message, or null when the config is good
+  std::uint32_t renderDevices;
+  friend void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AudioConfig : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(AudioConfig, BuildsTheNamedBackEnd) {
+  const ConfigCase& c = GetParam();
+  testing::TempDir dir;
+  { std::ofstream(dir / "device.ini") << c.ini; }
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(dir / "device.ini"));
+  std::string error;
+  auto audio = MakeAudioSystem(ini, dir.path(), &error);
+  if (c.error) {
+    EXPECT_FALSE(audio);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    return;
+  }
+  ASSERT_TRUE(audio) << error;
+  EXPECT_EQ(audio->WaveOutDeviceCount(), c.renderDevices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioConfig,
+    ::testing::Values(
+        ConfigCase{"Empty", "", nullptr, 1},
+        ConfigCase{"VirtualTone", "[audio]\nbackend = virtual\ninput = tone\npace = fast\n",
+                   nullptr, 1},
+        ConfigCase{"SeveralRenderDevices", "[audio]\nrender_devices = pcm16, any, 8000\n", nullptr,
+                   3},
+        ConfigCase{"Alsa",
+                   "[audio]\nbackend = alsa\nalsa_capture = null\nalsa_playback = default, null\n",
+                   nullptr, 2},
+        ConfigCase{"UnknownBackend", "[audio]\nbackend = oss\n", "backend", 0},
+        ConfigCase{"WavWithoutFile", "[audio]\ninput = wav\n", "input_file", 0},
+        ConfigCase{"BadPace", "[audio]\npace = slow\n", "pace", 0},
+        ConfigCase{"BadDeviceKind", "[audio]\nrender_devices = pcm24\n", "pcm24", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioConfig, WavMicrophoneAndSpeakerFilesAreTakenFromTheDeviceFolder) {
+  testing::TempDir dir;
+  WriteWav(dir / "mic.wav", 8000, 16, 1, S16({1, 2, 3, 4}));
+  {
+    std::ofstream(dir / "device.ini") << "[audio]\ninput = wav\ninput_file = mic.wav\n"
+                                         "input_loop = false\noutput = wav\n"
+                                         "output_file = out.wav\npace = fast\n";
+  }
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(dir / "device.ini"));
+  std::string error;
+  auto audio = MakeAudioSystem(ini, dir.path(), &error);
+  ASSERT_TRUE(audio) << error;
+  Callbacks calls;
+  std::unique_ptr<WaveIn> in;
+  ASSERT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 16), &Callbacks::Function,
+                              calls.instance()),
+            kMmSysErrNoError);
+  Buffers buffers(1, 12);
+  in->PrepareHeader(&buffers.headers[0]);
+  in->AddBuffer(&buffers.headers[0]);
+  in->Start();
+  calls.Next();
+  EXPECT_EQ(buffers.data[0], S16({1, 2, 3, 4, 0, 0}));
+  in->Close();
+
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 16), nullptr, 0), kMmSysErrNoError);
+  out.reset();
+  WaveFormat format;
+  std::vector<std::uint8_t> data;
+  EXPECT_TRUE(testing::ReadPcmWav(dir / "out.wav", &format, &data));
+}
+
+}  // namespace
+}  // namespace plx

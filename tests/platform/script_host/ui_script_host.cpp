@@ -1,0 +1,57 @@
+// A small program with windows for the script driver's tests: a dialog with a label, an
+// edit, a button that shows a message box and a check box; the script comes from
+// --script or PLX_SCRIPT.
+#include <cstdio>
+
+#include "platform/msgbox.h"
+#include "platform/ui.h"
+
+namespace {
+
+using namespace plx;
+
+const Resources kResources = {
+    u"ScriptHost",
+    {},
+    {{100,
+      u"Host",
+      0,
+      0,
+      {
+          {ControlKind::kLabel, 10, u"Status", Rect::At(10, 10, 200, 20)},
+          {ControlKind::kEdit, 11, u"", Rect::At(10, 40, 100, 20), kStyleDigits},
+          {ControlKind::kButton, 12, u"Ask", Rect::At(10, 70, 60, 24)},
+          {ControlKind::kCheckBox, 13, u"Loud", Rect::At(80, 70, 80, 24)},
+      }}},
+    {},
+    {}};
+
+class HostDialog : public Dialog {
+ public:
+  HostDialog(Ui& ui, MessageBoxes& boxes) : Dialog(ui, 100), boxes_(boxes) {}
+
+ protected:
+  void OnCommand(int id, int code) override {
+    if (id == 12) {
+      int answer = boxes_.Show(handle(), u"Delete it?", u"", kMbYesNo | kMbIconQuestion);
+      SetItemText(10, answer == kIdYes ? u"yes" : u"no");
+    }
+    Dialog::OnCommand(id, code);
+  }
+
+ private:
+  MessageBoxes& boxes_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WindowSystemOptions options;
+  options.programName = u"ScriptHost";
+  auto system = WindowSystem::Start(argc, argv, options);
+  system->ui().SetResources(&kResources);
+  HostDialog dialog(system->ui(), system->messageBoxes());
+  int result = dialog.DoModal();
+  std::printf("result %d\n", result);
+  return 0;
+}

@@ -1,0 +1,285 @@
+// Dialogs from templates, their controls and modal loops, timers, painting, screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "ui_fixture.h"
+
+namespace plx {
+namespace {
+
+using testing::UiTest;
+
+constexpr int kMainDialog = 102;
+constexpr int kListDialog = 103;
+constexpr int kEmptyDialog = 104;
+
+const Resources kResources = {
+    u"Tester",
+    {{1, u"Hello"}},
+    {
+        {kMainDialog,
+         u"Main",
+         0,
+         0,
+         {
+             {ControlKind::kLabel, 1029, u"Parlivox Audio", Rect::At(10, 10, 200, 20),
+              kStyleCenter},
+             {ControlKind::kEdit, 1038, u"4", Rect::At(10, 40, 80, 20), kStyleDigits},
+             {ControlKind::kButton, 1008, u"Test", Rect::At(10, 70, 60, 24)},
+             {ControlKind::kCheckBox, 1050, u"Loud", Rect::At(80, 70, 60, 24), kStyleDisabled},
+             {ControlKind::kButton, 1009, u"Done", Rect::At(150, 70, 60, 24), kStyleHidden},
+             {ControlKind::kDropDown, 173, u"", Rect::At(10, 100, 70, 20), kStyleSort},
+             {ControlKind::kTrackBar, 1024, u"", Rect::At(10, 130, 100, 20)},
+         }},
+        {kListDialog,
+         u"List",
+         0,
+         0,
+         {
+             {ControlKind::kListView, 1073, u"", Rect::At(0, 0, 240, 150)},
+             {ControlKind::kButton, 500, u"", Rect::At(20, 200, 40, 30), kStyleOwnerDraw},
+         }},
+        {kEmptyDialog, u"Empty", 100, 100, {}, {}, kDialogTitleOk},
+    },
+    {},
+    {{7, [] { return Image::Filled(4, 3, Rgb(1, 2, 3)); }}}};
+
+// Records what reaches it.
+class Recorder : public Dialog {
+ public:
+  Recorder(Ui& ui, int id) : Dialog(ui, id) {}
+  std::vector<std::string> seen;
+  std::function<void(Recorder&)> onInit;
+  std::function<void(Recorder&, int)> onTimer;
+  std::function<void(const DrawItem&, Painter&)> onDraw;
+  std::function<void(Painter&)> onPaint;
+  std::function<void(Recorder&, std::uintptr_t)> onUser;
+
+ protected:
+  bool OnInitDialog() override {
+    if (onInit) onInit(*this);
+    return true;
+  }
+  void OnCommand(int id, int code) override {
+    seen.push_back("command " + std::to_string(id) + " " + std::to_string(code));
+    Dialog::OnCommand(id, code);
+  }
+  void OnNotify(int id, int code, int item) override {
+    seen.push_back("notify " + std::to_string(id) + " " + std::to_string(code) + " " +
+                   std::to_string(item));
+  }
+  void OnTimer(int id) override {
+    seen.push_back("timer " + std::to_string(id));
+    if (onTimer) onTimer(*this, id);
+  }
+  std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+    if (message == kMsgUser + 5) {
+      seen.push_back("user " + std::to_string(w));
+      if (w == 99) EndDialog(static_cast<int>(l));
+      if (onUser) onUser(*this, w);
+      return 42;
+    }
+    return Dialog::OnMessage(message, w, l);
+  }
+  void OnDrawItem(const DrawItem& item, Painter& painter) override {
+    if (onDraw) onDraw(item, painter);
+  }
+  void OnPaint(Painter& painter) override {
+    if (onPaint) onPaint(painter);
+  }
+};
+
+class DialogTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ui().SetResources(&kResources);
+  }
+  // Runs a script and the event loop until the script has quit.
+  std::string Play(const std::string& script) {
+    ::testing::internal::CaptureStdout();
+    std::string error;
+    EXPECT_TRUE(system_->PlayScript(script, "test", &error)) << error;
+    ui().Run();
+    return ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(DialogTest, DumpShowsEveryControlOfTheTemplate) {
+  Recorder dialog(ui(), kMainDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.ItemAs<DropDown>(173)->AddItem(u"SDCard");
+  dialog.ItemAs<DropDown>(173)->AddItem(u"Int Mem");
+  dialog.ItemAs<DropDown>(173)->SetSelection(1);
+  dialog.CheckItem(1050, true);
+  std::string out = Play("dump\nquit\n");
+  EXPECT_EQ(out,
+            "window \"Main\" class Dialog dialog 102\n"
+            "  1029 label \"Parlivox Audio\" shown enabled unchecked\n"
+            "  1038 edit \"4\" shown enabled unchecked focus\n"
+            "  1008 button \"Test\" shown enabled unchecked\n"
+            "  1050 checkbox \"Loud\" shown disabled checked\n"
+            "  1009 button \"Done\" hidden enabled unchecked\n"
+            "  173 dropdown \"SDCard\" shown enabled unchecked\n"
+            "    item 0 \"Int Mem\"\n"
+            "    item 1 \"SDCard\"\n"
+            "  1024 trackbar \"0\" shown enabled unchecked\n"
+            "led off\n"
+            "end\n");
+}
+
+TEST_F(DialogTest, ControlsAnswerByIdAndKind) {
+  Recorder dialog(ui(), kMainDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  EXPECT_NE(dialog.ItemAs<EditControl>(1038), nullptr);
+  EXPECT_EQ(dialog.ItemAs<ListView>(1038), nullptr);
+  EXPECT_EQ(dialog.Item(4242), nullptr);
+  EXPECT_EQ(dialog.ItemInt(1038), 4);
+  dialog.SetItemText(1038, u"100000 bytes");
+  EXPECT_EQ(dialog.ItemInt(1038), 100000);
+  dialog.SetItemText(1038, u"x1");
+  EXPECT_EQ(dialog.ItemInt(1038), 0);
+  EXPECT_EQ(dialog.ItemText(4242), u"");
+  dialog.ShowItem(1009, true);
+  EXPECT_TRUE(dialog.Item(1009)->IsShown());
+  EXPECT_EQ(dialog.Item(1029)->GetRect(), Rect::At(10, 10, 200, 20));
+  EXPECT_EQ(dialog.WindowRect(), Rect::At(0, 26, 240, 294));
+  EXPECT_EQ(ui().FindWindow(u"Dialog", u"Main"), dialog.handle());
+  EXPECT_EQ(ui().FindWindow(u"", u"Nothing"), 0u);
+  EXPECT_EQ(ui().LoadString(1), u"Hello");
+  EXPECT_EQ(ui().LoadBitmap(7).width, 4);
+  EXPECT_TRUE(ui().LoadBitmap(8).empty());
+}
+
+TEST_F(DialogTest, ButtonTapSendsItsCommandAndDigitsOnlyEditDropsLetters) {
+  Recorder dialog(ui(), kMainDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.SetItemText(1038, u"");
+  dialog.FocusItem(1038);
+  // The button is at 10,70 in the dialog, which starts 26 pixels down.
+  Play("type 12a3\ntap 30 108\nquit\n");
+  EXPECT_EQ(dialog.ItemText(1038), u"123");
+  EXPECT_NE(std::find(dialog.seen.begin(), dialog.seen.end(), "command 1008 0"), dialog.seen.end());
+}
+
+TEST_F(DialogTest, DoModalReturnsTheResultOfEndDialogAndReenablesTheOwner) {
+  Recorder owner(ui(), kMainDialog);
+  ASSERT_TRUE(owner.CreateModeless());
+  Recorder modal(ui(), kEmptyDialog);
+  bool ownerDisabled = false;
+  modal.onInit = [&](Recorder& d) {
+    ownerDisabled = !owner.IsEnabled();
+    d.Post(kMsgUser + 5, 1, 0);
+    d.Post(kMsgUser + 5, 99, 7);
+  };
+  EXPECT_EQ(modal.DoModal(&owner), 7);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(owner.IsEnabled());
+  EXPECT_TRUE(owner.IsForeground());
+  EXPECT_EQ(modal.seen, (std::vector<std::string>{"user 1", "user 99"}));
+  EXPECT_FALSE(modal.IsCreated());
+  EXPECT_EQ(ui().SendMessage(owner.handle(), kMsgUser + 5, 3, 0), 42);
+  EXPECT_EQ(Recorder(ui(), 999).DoModal(), -1);
+}
+
+TEST_F(DialogTest, TitleBarOkEndsTheDialogWithOk) {
+  Recorder modal(ui(), kEmptyDialog);
+  std::string error;
+  ASSERT_TRUE(system_->PlayScript("tap 225 12\n", "test", &error)) << error;
+  EXPECT_EQ(modal.DoModal(), kIdOk);
+  EXPECT_EQ(modal.seen, (std::vector<std::string>{"command 1 0"}));
+}
+
+TEST_F(DialogTest, TimersFireByIdUntilKilled) {
+  Recorder dialog(ui(), kEmptyDialog);
+  int ticks = 0;
+  dialog.onInit = [](Recorder& d) { d.SetTimer(1, 1); };
+  dialog.onTimer = [&](Recorder& d, int id) {
+    if (id == 1 && ++ticks == 3) {
+      d.KillTimer(1);
+      d.SetTimer(2, 1);
+    } else if (id == 2) {
+      d.KillTimer(2);
+      d.EndDialog(5);
+    }
+  };
+  EXPECT_EQ(dialog.DoModal(), 5);
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"timer 1", "timer 1", "timer 1", "timer 2"}));
+}
+
+TEST_F(DialogTest, ListViewKeepsRowsSelectionMarkAndNotifies) {
+  Recorder dialog(ui(), kListDialog);
+  ASSERT_TRUE(dialog.CreateModeless());
+  ListView* list = dialog.ItemAs<ListView>(1073);
+  ASSERT_NE(list, nullptr);
+  list->AddColumn(u"Name", 120);
+  list->AddColumn(u"Size", 60, kTextRight);
+  EXPECT_EQ(list->ColumnWidth(1), 60);
+  for (int i = 0; i < 3; ++i) {
+    int row = list->InsertRow(i, W("rec" + std::to_string(i)));
+    list->SetCell(row, 1, W(std::to_string(i * 10) + "K"));
+    list->SetRowData(row, 100 + i);
+  }
+  list->InsertRow(0, u"Folder");
+  EXPECT_EQ(list->RowCount(), 4);
+  EXPECT_EQ(list->Cell(1, 0), u"rec0");
+  EXPECT_EQ(list->RowData(3), 102);
+  list->Select(2);
+  EXPECT_EQ(list->Selection(), 2);
+  EXPECT_EQ(list->SelectionMark(), 2);
+  list->DeleteRow(0);
+  EXPECT_EQ(list->SelectionMark(), 1);
+  EXPECT_TRUE(dialog.seen.empty());  // changes made by the program notify nobody
+  std::string out = Play("press Down\ndump\nquit\n");
+  EXPECT_NE(out.find("    row 0 \"rec0\" \"0K\"\n    row 1 \"rec1\" \"10K\"\n"
+                     "    row 2 \"rec2\" \"20K\" selected\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"notify 1073 100 2"}));
+}
+
+TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
+  Recorder dialog(ui(), kListDialog);
+  dialog.onPaint = [](Painter& p) { p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0)); };
+  dialog.onDraw = [](const DrawItem& item, Painter& p) {
+    EXPECT_EQ(item.controlId, 500);
+    p.FillRect(item.rect, Rgb(255, 0, 0));
+    p.Line(Point{0, 10}, Point{40, 10}, Rgb(0, 0, 255), 2);
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  Image shot = ui().GrabScreen();
+  ASSERT_EQ(shot.width, 240 * testing::kTestScale);
+  auto at = [&](int x, int y) { return shot.At(x * testing::kTestScale, y * testing::kTestScale); };
+  // Dialog client 20,200 is screen 20,226.
+  EXPECT_EQ(at(25, 230), Rgb(255, 0, 0));
+  EXPECT_EQ(at(25, 236), Rgb(0, 0, 255));
+  EXPECT_EQ(at(110, 236), Rgb(0, 200, 0));
+  EXPECT_EQ(at(5, 5), Rgb(0, 40, 120));  // the top bar
+}
+
+TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
+  Recorder dialog(ui(), kMainDialog);
+  Menu popup({{u"Custom Tests", 32778},
+              {u"Greyed", 32779, kMenuGrayed},
+              {u"", 0, kMenuSeparator},
+              {u"About", 32780, kMenuChecked}});
+  int chosen = -1;
+  dialog.onUser = [&](Recorder& d, std::uintptr_t w) {
+    if (w == 2) chosen = d.TrackPopupMenu(popup, Point{20, 60});
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.Post(kMsgUser + 5, 2, 0);
+  // The first Down marks the first item; the second skips the greyed one and the separator.
+  std::string out = Play("wait 1\npress Down\npress Down\ndump\npress Return\nquit\n");
+  EXPECT_EQ(chosen, 32780);
+  EXPECT_NE(out.find("  menu 32779 \"Greyed\" disabled unchecked\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  menu 32780 \"About\" enabled checked current\n"), std::string::npos) << out;
+  EXPECT_EQ(dialog.seen.back(), "command 32780 0");
+}
+
+}  // namespace
+}  // namespace plx
