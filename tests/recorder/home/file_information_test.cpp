@@ -80,15 +80,6 @@ class FileInformationTest : public FileOpsTest {
  protected:
   FileInformationTest() : home_(fs_.get(), &messages_) {}
 
-  // A PCM recording of size bytes in all (header included).
-  void PutPcm(const std::u16string& path, std::uint32_t rate, std::uint16_t bits,
-              std::size_t size) {
-    const HeaderPreamble preamble = MakeHeaderPreamble(false);
-    std::string bytes(preamble.begin(), preamble.end());
-    for (std::uint8_t b : MakePcmHeaderTail(rate, bits, size - 44)) bytes.push_back(b);
-    bytes.resize(size, '\x80');
-    Put(path, bytes);
-  }
   std::pair<std::string, std::string> Lines(const std::u16string& path) {
     const FileInformationLines lines = FileInformationTexts(*fs_, path);
     return {N(lines.sizeLine), N(lines.formatLine)};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/wave_header.h"
 #include "faulty_file_system.h"
 #include "platform/context.h"
 #include "platform/device.h"
@@ -238,6 +239,16 @@ class FileOpsTest : public ::testing::Test {
     ASSERT_TRUE(stream) << N(path);
     stream->Write(content.data(), content.size());
     stream->Close();
+  }
+  // A PCM recording of size bytes in all, header included.
+  void PutPcm(const std::u16string& path, std::uint32_t rate, std::uint16_t bits,
+              std::size_t size) {
+    const HeaderPreamble preamble = MakeHeaderPreamble(false);
+    std::string bytes(preamble.begin(), preamble.end());
+    for (std::uint8_t b : MakePcmHeaderTail(rate, bits, static_cast<std::uint32_t>(size - 44)))
+      bytes.push_back(static_cast<char>(b));
+    bytes.resize(size, '\x80');
+    Put(path, bytes);
   }
   // A file's content, or "<missing>".
   std::string Content(const std::u16string& path) {
