@@ -84,11 +84,10 @@ std::u16string ShellImpl::ProgramForAppKey(int key) const {
 int ShellImpl::RegisterDriveNotifications(WindowHandle window, unsigned message) {
   if (!ui_.Local(window)) return 0;
   if (fs_ && !cardListener_) {
-    Ui::Impl* ui = &ui_;
-    cardListener_ = fs_->AddCardListener([this, ui](const CardEvent& event) {
+    cardListener_ = fs_->AddCardListener([this](const CardEvent& event) {
       // The listener runs on a platform thread: hand the event to the window thread.
       QMetaObject::invokeMethod(
-          ui, [this, event] { OnCardEvent(event); }, Qt::QueuedConnection);
+          &context_, [this, event] { OnCardEvent(event); }, Qt::QueuedConnection);
     });
   }
   int id = nextDriveId_++;

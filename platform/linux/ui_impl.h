@@ -46,6 +46,8 @@ class ControlBase {
   virtual ~ControlBase() = default;
   virtual Control& control() = 0;
   virtual QWidget* widget() const = 0;
+  // The window is going: the control calls it no more.
+  virtual void Detach() = 0;
   // Extra lines of the dump (list rows, drop-down items), each without a newline.
   virtual std::vector<std::string> DumpDetails() const { return {}; }
 };

@@ -49,6 +49,7 @@ class ShellImpl : public Shell {
   // Runs on the user-interface thread for each card event.
   void OnCardEvent(const CardEvent& event);
   Ui::Impl& ui_;
+  QObject context_;  // card events queued for this shell go with it
   FileSystem* fs_ = nullptr;
   int cardListener_ = 0;
   struct Registration {

@@ -111,6 +111,7 @@ void Window::Destroy() {
     std::map<int, std::unique_ptr<ControlBase>> controls;
   };
   auto* holder = new Holder;
+  for (auto& [id, control] : impl_->controls) control->Detach();
   holder->controls = std::move(impl_->controls);
   holder->setParent(widget);
   widget->deleteLater();
