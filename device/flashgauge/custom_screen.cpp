@@ -1,5 +1,7 @@
 #include "flashgauge/custom_screen.h"
 
+#include <algorithm>
+
 #include "flashgauge/resources.h"
 #include "platform/shell.h"
 
@@ -8,6 +10,8 @@ namespace {
 
 // The screen's one-shot timer.
 constexpr int kTimerId = 1;
+// The input panel's height over the bottom of the screen.
+constexpr int kInputPanelHeight = 80;
 
 }  // namespace
 
@@ -23,10 +27,18 @@ bool CustomScreen::OnInitDialog() {
     inputButtonWasShown_ = shell->IsInputButtonShown();
     inputPanelWasRaised_ = shell->IsInputPanelRaised();
     shell->ShowInputButton(true);
-    shell->RaiseInputPanel(true);
+    // Raised only where it leaves the fields and buttons clear; on a short screen the
+    // user raises it with its button when needed.
+    shell->RaiseInputPanel(PanelLeavesControlsClear());
   }
   FocusItem(kIdWrite);
   return false;
+}
+
+bool CustomScreen::PanelLeavesControlsClear() const {
+  int lowest = 0;
+  for (int id : ItemIds()) lowest = std::max(lowest, Item(id)->GetRect().bottom);
+  return ClientRect().Height() - kInputPanelHeight >= lowest;
 }
 
 void CustomScreen::OnDestroy() {

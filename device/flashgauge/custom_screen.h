@@ -29,6 +29,7 @@ class CustomScreen : public FlashgaugeDialog, public CustomTestView {
   void OnTimer(int id) override;
 
  private:
+  bool PanelLeavesControlsClear() const;
   CardTestPrimitives primitives_;
   CustomTest test_;
   // The input panel as the screen found it, given back when it closes.

@@ -15,6 +15,13 @@ int LayoutOffset(const DeviceInfo& screen) {
   return screen.screenWidth > kBannerWidth ? (screen.screenWidth - kBannerWidth) / 2 : 0;
 }
 
+Rect PlaceOnScreen(const Rect& r, const DeviceInfo& screen) {
+  const int offset = LayoutOffset(screen);
+  const bool fullWidth = r.left <= 12 && r.right >= kBannerWidth - 12;
+  return Rect{fullWidth ? r.left : r.left + offset, r.top, r.right + offset * (fullWidth ? 2 : 1),
+              r.bottom};
+}
+
 std::optional<Rect> BannerRect(const DeviceInfo& screen, const Rect& client, Size bitmap) {
   if (bitmap.width <= 0 || bitmap.height <= 0) return std::nullopt;
   if (screen.screenHeight - bitmap.height < 240) return std::nullopt;
@@ -32,10 +39,7 @@ bool FlashgaugeDialog::OnInitDialog() {
   const int offset = LayoutOffset(screen);
   for (int id : ItemIds()) {
     Control* control = Item(id);
-    if (offset) {
-      Rect r = control->GetRect();
-      control->Move(Rect{r.left + offset, r.top, r.right + offset, r.bottom});
-    }
+    if (offset) control->Move(PlaceOnScreen(control->GetRect(), screen));
     if (id == kIdTitle) control->SetFont(TitleFont(screen));
   }
   banner_ = ui().LoadBitmap(kBannerBitmap);

@@ -33,9 +33,9 @@ DialogTemplate MainDialog() {
           0,
           {
               {ControlKind::kPicture, kIdIcon, u"", Rect::At(8, 8, 32, 32)},
-              Label(kIdTitle, u"Speed Test for Memory Cards", Rect::At(44, 4, 192, 40), kCentred),
+              Label(kIdTitle, u"Speed Test for Memory Cards", Rect::At(44, 2, 192, 44), kCentred),
               Label(1003, u"A utility for testing the read / write speed of any memory card.",
-                    Rect::At(8, 46, 224, 32), kCentred),
+                    Rect::At(8, 47, 224, 32), kCentred),
               Label(1004, u"Compliments of:", Rect::At(8, 80, 224, 16), kStyleCenter),
               Label(kIdMakerName, u"Parlivox Audio", Rect::At(8, 96, 224, 18), kStyleCenter),
               Label(kIdMakerLine,
@@ -105,19 +105,19 @@ DialogTemplate TipsDialog() {
                     u"writing data in 8KByte chunks, and reading data in 8KByte chunks. PPC "
                     u"seems much more efficient when using larger chunks. All Files are written "
                     u"to the /VFSTiming/ folder on the card.",
-                    Rect::At(6, 34, 228, 72), kWrapped),
+                    Rect::At(6, 34, 228, 66), kWrapped),
               Label(1018,
                     u"The 'Delete' Button will delete all the files in the /VFSTiming/ "
                     u"folder. ",
-                    Rect::At(6, 110, 228, 24), kWrapped),
+                    Rect::At(6, 104, 228, 24), kWrapped),
               Label(1019,
                     u"The 'Custom' button allows the user to test speeds using programmable "
                     u"parameters.",
-                    Rect::At(6, 138, 228, 24), kWrapped),
+                    Rect::At(6, 132, 228, 24), kWrapped),
               Label(1055,
                     u"We recommend running Flashgauge 4 times and comparing the results. The test "
                     u"results vary with some Card / Hardware combinations.",
-                    Rect::At(6, 166, 228, 36), kWrapped),
+                    Rect::At(6, 160, 228, 36), kWrapped),
           },
           kSmallFont,
           kDialogTitleOk};
