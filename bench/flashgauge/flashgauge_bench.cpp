@@ -1,0 +1,211 @@
+// The card tester's write and read primitives beside dd, with the same chunk sizes and
+// byte counts on the same folder: writes end with the data on the storage (the primitive
+// syncs each file, dd runs with conv=fsync), reads come from the storage (the primitive
+// drops each file's cached pages, and so does dd's iflag=nocache before its timed run).
+//
+//   bench_flashgauge [FOLDER]     (default: a new temporary folder, removed afterwards)
+//
+// Each case runs 5 times; the median speed of each side is printed with their ratio. dd
+// starts one process per file: its figure is given as measured and net of that start-up
+// (the time of as many dd runs that copy nothing), and the ratio is taken to the net one.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flashgauge/card_test_primitives.h"
+#include "platform/context.h"
+#include "platform/device.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using plx::flashgauge::CardTestPrimitives;
+using plx::flashgauge::TestFileBytes;
+
+constexpr int kRuns = 5;
+const std::u16string kCard = u"Bench Card";
+
+struct Case {
+  const char* name;
+  int files;
+  std::uint64_t fileSize;
+  std::uint32_t chunk;
+};
+
+// The standard test's three runs, the custom screen's defaults, and larger files.
+const Case kCases[] = {
+    {"standard 32-bit write/read", 2, 64, 4},
+    {"standard 8 KB write/read", 4, 64000, 8192},
+    {"custom defaults", 4, 100000, 4096},
+    {"16 files of 1 MB, 64 KB chunks", 16, 1 << 20, 65536},
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// Runs a shell command and returns its wall time in seconds, or -1 when it failed.
+double Timed(const std::string& command) {
+  auto start = std::chrono::steady_clock::now();
+  int status = std::system(command.c_str());
+  auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return Seconds(end - start);
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string DdFile(const std::string& folder, int i) {
+  return folder + "/dd" + std::to_string(i) + ".TXT";
+}
+
+class Bench {
+ public:
+  Bench(CardTestPrimitives& primitives, std::string folder)
+      : primitives_(primitives), folder_(std::move(folder)), ddFolder_(folder_ + "/ddbench") {}
+
+  bool Prepare() {
+    stdfs::create_directories(ddFolder_);
+    // dd copies the same bytes the primitive writes: the 16-letter pattern.
+    std::uint64_t largest = 0;
+    for (const Case& c : kCases) largest = std::max(largest, TestFileBytes(c.fileSize, c.chunk));
+    std::ofstream out(ddFolder_ + "/pattern", std::ios::binary);
+    for (std::uint64_t i = 0; i < largest; ++i) out.put(static_cast<char>('A' + i % 16));
+    return static_cast<bool>(out);
+  }
+
+  // The cost of starting one dd per file, which dd's figures include.
+  double DdStartup(int files) {
+    std::string script;
+    for (int i = 0; i < files; ++i) script += "dd if=/dev/null of=/dev/null status=none; ";
+    std::vector<double> t;
+    for (int r = 0; r < kRuns; ++r) t.push_back(Timed("sh -c " + Quoted(script)));
+    return Median(t);
+  }
+
+  void Run(const Case& c, double startup) {
+    const std::uint64_t fileBytes = TestFileBytes(c.fileSize, c.chunk);
+    const double bytes = static_cast<double>(fileBytes) * c.files;
+    const std::uint64_t count = fileBytes / c.chunk;
+    std::vector<double> oursWrite, ddWrite, oursRead, ddRead;
+    for (int r = 0; r < kRuns; ++r) {
+      primitives_.DeleteTestFiles(kCard);
+      auto start = std::chrono::steady_clock::now();
+      auto w = primitives_.WriteTestFiles(kCard, c.files, c.fileSize, c.chunk);
+      oursWrite.push_back(w.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
+
+      std::string write;
+      for (int i = 0; i < c.files; ++i)
+        write += "dd if=" + Quoted(ddFolder_ + "/pattern") + " of=" + Quoted(DdFile(ddFolder_, i)) +
+                 " bs=" + std::to_string(c.chunk) + " count=" + std::to_string(count) +
+                 " conv=fsync status=none; ";
+      ddWrite.push_back(Timed("sh -ec " + Quoted(write)));
+
+      start = std::chrono::steady_clock::now();
+      auto rd = primitives_.ReadTestFiles(kCard, c.files, c.chunk);
+      oursRead.push_back(rd.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
+
+      std::string drop, read;
+      for (int i = 0; i < c.files; ++i) {
+        drop += "dd if=" + Quoted(DdFile(ddFolder_, i)) + " iflag=nocache count=0 status=none; ";
+        read += "dd if=" + Quoted(DdFile(ddFolder_, i)) +
+                " of=/dev/null bs=" + std::to_string(c.chunk) + " status=none; ";
+      }
+      Timed("sh -ec " + Quoted(drop));
+      ddRead.push_back(Timed("sh -ec " + Quoted(read)));
+    }
+    primitives_.DeleteTestFiles(kCard);
+    Print(c, "write", Median(oursWrite), bytes, Median(ddWrite), startup);
+    Print(c, "read", Median(oursRead), bytes, Median(ddRead), startup);
+  }
+
+  void CleanUp() { stdfs::remove_all(ddFolder_); }
+
+ private:
+  // ddSeconds < 0: dd failed.
+  static void Print(const Case& c, const char* what, double ours, double bytes, double ddSeconds,
+                    double startup) {
+    const double dd = ddSeconds > 0 ? bytes / ddSeconds : 0;
+    const double net = ddSeconds > startup ? bytes / (ddSeconds - startup) : 0;
+    std::printf(
+        "%-30s %-5s %2d x %7llu B, %5u B chunks: ours %10.0f B/s | dd %10.0f B/s, net "
+        "%10.0f B/s | ours/dd net %5.2f\n",
+        c.name, what, c.files, static_cast<unsigned long long>(TestFileBytes(c.fileSize, c.chunk)),
+        c.chunk, ours, dd, net, net > 0 ? ours / net : 0.0);
+  }
+
+  CardTestPrimitives& primitives_;
+  std::string folder_;
+  std::string ddFolder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char deviceTemplate[] = "/tmp/plx_bench_flashgauge_XXXXXX";
+  if (!mkdtemp(deviceTemplate)) {
+    std::perror("bench_flashgauge: mkdtemp");
+    return 1;
+  }
+  const std::string deviceDir = deviceTemplate;
+  const bool ownFolder = argc < 2;
+  const std::string folder = ownFolder ? deviceDir + "/card" : stdfs::absolute(argv[1]).string();
+  if (ownFolder) stdfs::create_directories(folder);
+  if (!stdfs::is_directory(folder)) {
+    std::fprintf(stderr, "bench_flashgauge: %s is not a folder\n", folder.c_str());
+    stdfs::remove_all(deviceDir);
+    return 1;
+  }
+
+  // A device whose card is the folder.
+  plx::IniFile ini;
+  ini.Set("audio", "backend", "virtual");
+  ini.Set("card Bench Card", "folder", folder);
+  ini.Set("card Bench Card", "inserted", "yes");
+  std::string error;
+  std::unique_ptr<plx::Device> device;
+  if (ini.Save(deviceDir + "/device.ini")) device = plx::Device::Open(deviceDir, &error);
+  if (!device) {
+    std::fprintf(stderr, "bench_flashgauge: %s\n", error.c_str());
+    stdfs::remove_all(deviceDir);
+    return 1;
+  }
+  plx::Platform& platform = device->platform();
+  CardTestPrimitives primitives(*platform.fs, *platform.clock);
+
+  std::printf("folder %s; median of %d runs\n", folder.c_str(), kRuns);
+  Bench bench(primitives, folder);
+  int status = 0;
+  if (bench.Prepare()) {
+    for (const Case& c : kCases) {
+      const double startup = bench.DdStartup(c.files);
+      std::printf("%-30s dd start-up for %d files: %.2f ms\n", c.name, c.files, startup * 1000);
+      bench.Run(c, startup);
+    }
+  } else {
+    std::fprintf(stderr, "bench_flashgauge: cannot write in %s\n", folder.c_str());
+    status = 1;
+  }
+  bench.CleanUp();
+  device.reset();
+  stdfs::remove_all(deviceDir);
+  return status;
+}
