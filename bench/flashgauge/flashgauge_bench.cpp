@@ -145,11 +145,17 @@ class Bench {
                     double startup) {
     const double dd = ddSeconds > 0 ? bytes / ddSeconds : 0;
     const double net = ddSeconds > startup ? bytes / (ddSeconds - startup) : 0;
+    char netText[32] = "  too short";  // dd ran no longer than its start-up
+    char ratioText[16] = "  n/a";
+    if (net > 0) {
+      std::snprintf(netText, sizeof netText, "%11.0f", net);
+      std::snprintf(ratioText, sizeof ratioText, "%5.2f", ours / net);
+    }
     std::printf(
         "%-30s %-5s %2d x %7llu B, %5u B chunks: ours %10.0f B/s | dd %10.0f B/s, net "
-        "%10.0f B/s | ours/dd net %5.2f\n",
+        "%s B/s | ours/dd net %s\n",
         c.name, what, c.files, static_cast<unsigned long long>(TestFileBytes(c.fileSize, c.chunk)),
-        c.chunk, ours, dd, net, net > 0 ? ours / net : 0.0);
+        c.chunk, ours, dd, netText, ratioText);
   }
 
   CardTestPrimitives& primitives_;
