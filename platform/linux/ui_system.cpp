@@ -527,8 +527,17 @@ std::string TakeOption(int& argc, char** argv, const std::string& name) {
   return value;
 }
 
+// The offscreen display cannot raise windows or grab the keyboard and says so each time a
+// menu opens; everything else goes to the usual place.
+QtMessageHandler previousHandler = nullptr;
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
 void EnsureApplication(int scale) {
   if (QApplication::instance()) return;
+  previousHandler = qInstallMessageHandler(FilterMessages);
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

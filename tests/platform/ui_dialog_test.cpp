@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -187,6 +188,27 @@ TEST_F(DialogTest, DoModalReturnsTheResultOfEndDialogAndReenablesTheOwner) {
   EXPECT_FALSE(modal.IsCreated());
   EXPECT_EQ(ui().SendMessage(owner.handle(), kMsgUser + 5, 3, 0), 42);
   EXPECT_EQ(Recorder(ui(), 999).DoModal(), -1);
+}
+
+TEST_F(DialogTest, MessagesPostedFromAnotherThreadRunOnTheWindowThread) {
+  Recorder modal(ui(), kEmptyDialog);
+  std::thread poster;
+  std::thread::id handledOn;
+  WindowHandle h = 0;
+  modal.onInit = [&](Recorder& d) {
+    h = d.handle();
+    Ui* u = &ui();
+    poster = std::thread([u, h = h] {
+      for (std::uintptr_t i = 1; i <= 3; ++i) EXPECT_TRUE(u->PostMessage(h, kMsgUser + 5, i, 0));
+      EXPECT_TRUE(u->PostMessage(h, kMsgUser + 5, 99, 8));
+    });
+  };
+  modal.onUser = [&](Recorder&, std::uintptr_t) { handledOn = std::this_thread::get_id(); };
+  EXPECT_EQ(modal.DoModal(), 8);
+  poster.join();
+  EXPECT_EQ(handledOn, std::this_thread::get_id());
+  EXPECT_EQ(modal.seen, (std::vector<std::string>{"user 1", "user 2", "user 3", "user 99"}));
+  EXPECT_FALSE(ui().PostMessage(h, kMsgUser, 0, 0));  // the dialog is gone
 }
 
 TEST_F(DialogTest, TitleBarOkEndsTheDialogWithOk) {
