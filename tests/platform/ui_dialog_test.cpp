@@ -288,7 +288,16 @@ TEST_F(DialogTest, TapsDoubleTapsAndHoldsOnListRows) {
 
 TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   Recorder dialog(ui(), kListDialog);
-  dialog.onPaint = [](Painter& p) { p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0)); };
+  dialog.onPaint = [](Painter& p) {
+    p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0));
+    // A 2 x 1 bitmap, its left pixel the transparent colour, stretched over the green.
+    Image image = Image::Filled(2, 1, Rgb(255, 0, 255));
+    image.pixels[1] = 0xFF000000u;
+    p.DrawImageTransparent(image, Rect::At(100, 220, 20, 10), Rgb(255, 0, 255));
+    p.FrameRect(Rect::At(150, 200, 20, 20), Rgb(0, 0, 0), 2);
+    p.DrawText(u"W", Rect::At(180, 200, 30, 30), Font{u"Tahoma", 24, true}, Rgb(0, 0, 0),
+               kTextCenter | kTextVCenter);
+  };
   dialog.onDraw = [](const DrawItem& item, Painter& p) {
     EXPECT_EQ(item.controlId, 500);
     p.FillRect(item.rect, Rgb(255, 0, 0));
@@ -302,6 +311,15 @@ TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   EXPECT_EQ(at(25, 230), Rgb(255, 0, 0));
   EXPECT_EQ(at(25, 236), Rgb(0, 0, 255));
   EXPECT_EQ(at(110, 236), Rgb(0, 200, 0));
+  EXPECT_EQ(at(104, 250), Rgb(0, 200, 0));  // transparent: the green shows
+  EXPECT_EQ(at(115, 250), Rgb(0, 0, 0));
+  EXPECT_EQ(at(150, 226), Rgb(0, 0, 0));  // the frame
+  EXPECT_EQ(at(151, 227), Rgb(0, 0, 0));
+  EXPECT_EQ(at(160, 236), Rgb(255, 255, 255));  // inside the frame
+  int dark = 0;
+  for (int y = 226; y < 256; ++y)
+    for (int x = 180; x < 210; ++x) dark += at(x, y).r < 100;
+  EXPECT_GT(dark, 20);                   // the letter was drawn
   EXPECT_EQ(at(5, 5), Rgb(0, 40, 120));  // the top bar
 }
 
