@@ -476,6 +476,12 @@ int Ui::Run() {
 
 void Ui::Quit(int code) { impl_->Quit(code); }
 
+void Ui::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+bool Ui::IsMenuOpen() const { return QApplication::activePopupWidget() != nullptr; }
+
 void Ui::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 const DeviceInfo& Ui::screen() const { return impl_->options.screen; }

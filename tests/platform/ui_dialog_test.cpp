@@ -341,6 +341,29 @@ TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
   EXPECT_NE(out.find("  menu 32779 \"Greyed\" disabled unchecked\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  menu 32780 \"About\" enabled checked current\n"), std::string::npos) << out;
   EXPECT_EQ(dialog.seen.back(), "command 32780 0");
+  EXPECT_FALSE(ui().IsMenuOpen());
+}
+
+TEST_F(DialogTest, ClosedMenuChoosesNothing) {
+  Recorder dialog(ui(), kMainDialog);
+  Menu popup({{u"File", 32805}});
+  std::vector<int> chosen;
+  bool openDuringTimer = false;
+  dialog.onUser = [&](Recorder& d, std::uintptr_t w) {
+    if (w != 2) return;
+    d.SetTimer(1, 1);  // fires while the menu waits
+    chosen.push_back(d.TrackPopupMenu(popup, Point{20, 60}));
+  };
+  dialog.onTimer = [&](Recorder& d, int) {
+    d.KillTimer(1);
+    openDuringTimer = ui().IsMenuOpen();
+    ui().CloseMenus();
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.Post(kMsgUser + 5, 2, 0);
+  Play("wait 5\ndump\nquit\n");
+  EXPECT_TRUE(openDuringTimer);
+  EXPECT_EQ(chosen, (std::vector<int>{0}));
 }
 
 TEST(ScreenSizes, FullScreenDialogsAndScreenshotsFollowTheDevicesScreen) {
