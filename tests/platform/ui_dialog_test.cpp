@@ -353,6 +353,7 @@ TEST_F(DialogTest, ClosedMenuChoosesNothing) {
     if (w != 2) return;
     d.SetTimer(1, 1);  // fires while the menu waits
     chosen.push_back(d.TrackPopupMenu(popup, Point{20, 60}));
+    ui().Quit(0);
   };
   dialog.onTimer = [&](Recorder& d, int) {
     d.KillTimer(1);
@@ -361,7 +362,7 @@ TEST_F(DialogTest, ClosedMenuChoosesNothing) {
   };
   ASSERT_TRUE(dialog.CreateModeless());
   dialog.Post(kMsgUser + 5, 2, 0);
-  Play("wait 5\ndump\nquit\n");
+  ui().Run();
   EXPECT_TRUE(openDuringTimer);
   EXPECT_EQ(chosen, (std::vector<int>{0}));
 }
