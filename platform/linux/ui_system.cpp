@@ -534,10 +534,12 @@ std::string TakeOption(int& argc, char** argv, const std::string& name) {
 }
 
 // The offscreen display cannot raise windows or grab the keyboard and says so each time a
-// menu opens; everything else goes to the usual place.
+// menu opens, and Qt finds no runtime folder on machines without a login session: neither
+// matters here. Everything else goes to the usual place.
 QtMessageHandler previousHandler = nullptr;
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
   if (previousHandler) previousHandler(type, context, message);
 }
 
