@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -357,6 +358,9 @@ void Ui::Impl::OpenMenuBarPopup(int side) {
 }
 
 QImage Ui::Impl::Grab() const {
+  // Lists lay out new rows from a timer of their own: a shot taken before it shows them.
+  for (QTreeView* view : screen->findChildren<QTreeView*>())
+    if (view->isVisible()) view->doItemsLayout();
   QPixmap pixmap = screen->grab();
   if (QWidget* popup = QApplication::activePopupWidget()) {
     QPainter p(&pixmap);

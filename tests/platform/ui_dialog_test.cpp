@@ -286,6 +286,35 @@ TEST_F(DialogTest, TapsDoubleTapsAndHoldsOnListRows) {
   EXPECT_EQ(list->SelectionMark(), 1);
 }
 
+TEST_F(DialogTest, OwnerDrawnListRowsAreDrawnByTheirWindow) {
+  Recorder dialog(ui(), kListDialog);
+  std::vector<int> drawn;
+  dialog.onDraw = [&](const DrawItem& item, Painter& p) {
+    if (item.controlId != 1074) return;
+    drawn.push_back(item.item);
+    p.FillRect(item.rect, item.selected ? Rgb(0, 0, 255) : Rgb(255, 0, 0));
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto* list = dynamic_cast<ListView*>(
+      dialog.CreateItem({ControlKind::kListView, 1074, u"", Rect::At(0, 160, 240, 100),
+                         kStyleOwnerDraw | kStyleNoHeader}));
+  ASSERT_NE(list, nullptr);
+  list->AddColumn(u"Name", 120);
+  list->AddColumn(u"Size", 120);
+  list->SetRowHeight(20);
+  for (int i = 0; i < 3; ++i) list->InsertRow(i, u"row");
+  list->Select(1);
+  Image shot = ui().GrabScreen();
+  auto at = [&](int x, int y) { return shot.At(x * testing::kTestScale, y * testing::kTestScale); };
+  // The list starts at 26 + 160 on the screen; rows of 20 pixels, drawn across both columns.
+  EXPECT_EQ(at(10, 186 + 10), Rgb(255, 0, 0));
+  EXPECT_EQ(at(200, 186 + 10), Rgb(255, 0, 0));
+  EXPECT_EQ(at(10, 186 + 30), Rgb(0, 0, 255));
+  EXPECT_EQ(at(10, 186 + 50), Rgb(255, 0, 0));
+  EXPECT_EQ(list->RowAt(Point{5, 45}), 2);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+}
+
 TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   Recorder dialog(ui(), kListDialog);
   dialog.onPaint = [](Painter& p) {
