@@ -77,8 +77,7 @@ PrimitiveResult CardTestPrimitives::WriteTestFiles(const std::u16string& cardFol
                                                    std::uint64_t fileSize,
                                                    std::uint32_t chunkSize) {
   PrimitiveResult result;
-  if (!fs_.CreateDirectory(TestFolderPath(cardFolder)) &&
-      fs_.LastError() != kErrorAlreadyExists)
+  if (!fs_.CreateDirectory(TestFolderPath(cardFolder)) && fs_.LastError() != kErrorAlreadyExists)
     return result;
   auto chunk = MakeChunk(chunkSize);
   if (!chunk || chunkSize == 0) return result;

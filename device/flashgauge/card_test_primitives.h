@@ -18,10 +18,10 @@ namespace plx::flashgauge {
 
 struct PrimitiveResult {
   bool ok = false;
-  std::int32_t speed = 0;          // bytes per second; 0 for runs under 1 ms
-  std::uint32_t elapsedMs = 0;     // the timed part of the run
-  int fileCount = 0;               // files deleted (DeleteTestFiles)
-  std::uint64_t bytes = 0;         // bytes moved
+  std::int32_t speed = 0;       // bytes per second; 0 for runs under 1 ms
+  std::uint32_t elapsedMs = 0;  // the timed part of the run
+  int fileCount = 0;            // files deleted (DeleteTestFiles)
+  std::uint64_t bytes = 0;      // bytes moved
 };
 
 // Test files are numbered 0 to 254; counts are 8-bit.

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "flashgauge/standard_test.h"
-
 #include "platform/text.h"
 
 namespace plx::flashgauge {
@@ -45,6 +44,17 @@ bool CustomTest::ReadEntries(Entries* entries) {
   return true;
 }
 
+void CustomTest::Report(const PrimitiveResult& r, const char* doneFormat,
+                        const char16_t* errorText) {
+  lastSpeed_ = r.speed;
+  if (r.ok) {
+    view_.SetStatus(Format(doneFormat, r.speed));
+  } else {
+    view_.ShowMessage(errorText, u"");
+    view_.SetStatus(u"Done");
+  }
+}
+
 void CustomTest::Write() {
   step_ = CustomStep::kStartWrite;
   Tick();
@@ -75,16 +85,9 @@ void CustomTest::Tick() {
       break;
     case CustomStep::kWrite: {
       Entries e;
-      if (ReadEntries(&e)) {
-        PrimitiveResult r = primitives_.WriteTestFiles(card, e.numFiles, e.fileSize, e.chunkSize);
-        lastSpeed_ = r.speed;
-        if (r.ok) {
-          view_.SetStatus(Format("Done\nWrtSpeed=%ld bytes/sec", r.speed));
-        } else {
-          view_.ShowMessage(u"Error writing.", u"");
-          view_.SetStatus(u"Done");
-        }
-      }
+      if (ReadEntries(&e))
+        Report(primitives_.WriteTestFiles(card, e.numFiles, e.fileSize, e.chunkSize),
+               "Done\nWrtSpeed=%ld bytes/sec", u"Error writing.");
       next = CustomStep::kFinish;
       break;
     }
@@ -94,16 +97,9 @@ void CustomTest::Tick() {
       break;
     case CustomStep::kRead: {
       Entries e;
-      if (ReadEntries(&e)) {
-        PrimitiveResult r = primitives_.ReadTestFiles(card, e.numFiles, e.chunkSize);
-        lastSpeed_ = r.speed;
-        if (r.ok) {
-          view_.SetStatus(Format("Done\nRdSpeed=%ld bytes/sec", r.speed));
-        } else {
-          view_.ShowMessage(u"Error reading.", u"");
-          view_.SetStatus(u"Done");
-        }
-      }
+      if (ReadEntries(&e))
+        Report(primitives_.ReadTestFiles(card, e.numFiles, e.chunkSize),
+               "Done\nRdSpeed=%ld bytes/sec", u"Error reading.");
       next = CustomStep::kFinish;
       break;
     }

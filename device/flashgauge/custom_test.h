@@ -10,7 +10,16 @@
 
 namespace plx::flashgauge {
 
-enum class CustomStep { kIdle, kStartWrite, kWrite, kStartRead, kRead, kStartDelete, kDelete, kFinish };
+enum class CustomStep {
+  kIdle,
+  kStartWrite,
+  kWrite,
+  kStartRead,
+  kRead,
+  kStartDelete,
+  kDelete,
+  kFinish
+};
 
 // The leading decimal digits of a field; 0 when there are none (saturates instead of
 // wrapping on absurdly long numbers).
@@ -38,6 +47,8 @@ class CustomTest {
   };
   // The fields when each is at least 1 (and the count at most 255); else tells the user.
   bool ReadEntries(Entries* entries);
+  // Shows a write or read run's speed, or its error text.
+  void Report(const PrimitiveResult& result, const char* doneFormat, const char16_t* errorText);
   CardTestPrimitives& primitives_;
   CustomTestView& view_;
   CustomStep step_ = CustomStep::kIdle;

@@ -74,6 +74,19 @@ void StandardTest::Restart() {
   Tick();
 }
 
+bool StandardTest::Measure(const PrimitiveResult& r, StandardTestView::Result which,
+                           const char16_t* errorText) {
+  elapsedMs_ += r.elapsedMs;
+  lastSpeed_ = r.speed;
+  if (!r.ok) {
+    view_.ShowMessage(errorText, u"Error");
+    step_ = StandardStep::kRate;  // a failed test is still rated
+    return false;
+  }
+  view_.SetResult(which, Format("%ld bytes/sec", r.speed));
+  return true;
+}
+
 void StandardTest::Tick() {
   cardFolder_ = LookUpCard(primitives_, view_);
   if (cardFolder_.empty()) return;
@@ -86,49 +99,29 @@ void StandardTest::Tick() {
       view_.SetResult(StandardTestView::kRead8K, u"");
       step_ = StandardStep::kWrite32Bit;
       break;
-    case StandardStep::kWrite32Bit: {
-      PrimitiveResult r = primitives_.WriteTestFiles(cardFolder_, 2, 64, 4);
-      elapsedMs_ += r.elapsedMs;
-      lastSpeed_ = r.speed;
-      if (r.ok) {
-        view_.SetResult(StandardTestView::kWrite32Bit, Format("%ld bytes/sec", r.speed));
+    case StandardStep::kWrite32Bit:
+      if (Measure(primitives_.WriteTestFiles(cardFolder_, 2, 64, 4), StandardTestView::kWrite32Bit,
+                  u"Wrt32bit: Error")) {
         view_.SetStatus(u"8K Byte Write Test...");
         step_ = StandardStep::kWrite8K;
-      } else {
-        view_.ShowMessage(u"Wrt32bit: Error", u"Error");
-        step_ = StandardStep::kRate;
       }
       break;
-    }
-    case StandardStep::kWrite8K: {
-      PrimitiveResult r = primitives_.WriteTestFiles(cardFolder_, 4, 64000, 8192);
-      elapsedMs_ += r.elapsedMs;
-      lastSpeed_ = r.speed;
-      if (r.ok) {
-        write8KSpeed_ = r.speed;
-        view_.SetResult(StandardTestView::kWrite8K, Format("%ld bytes/sec", r.speed));
+    case StandardStep::kWrite8K:
+      if (Measure(primitives_.WriteTestFiles(cardFolder_, 4, 64000, 8192),
+                  StandardTestView::kWrite8K, u"Wrt8KB: Error")) {
+        write8KSpeed_ = lastSpeed_;
         view_.SetStatus(u"8K Byte Read Test...");
         step_ = StandardStep::kRead8K;
-      } else {
-        view_.ShowMessage(u"Wrt8KB: Error", u"Error");
+      }
+      break;
+    case StandardStep::kRead8K:
+      if (Measure(primitives_.ReadTestFiles(cardFolder_, 4, 8192), StandardTestView::kRead8K,
+                  u"Read8KB: Error")) {
+        primitives_.DeleteTestFiles(cardFolder_);
+        view_.SetStatus(FinishedText(elapsedMs_));
         step_ = StandardStep::kRate;
       }
       break;
-    }
-    case StandardStep::kRead8K: {
-      PrimitiveResult r = primitives_.ReadTestFiles(cardFolder_, 4, 8192);
-      elapsedMs_ += r.elapsedMs;
-      lastSpeed_ = r.speed;
-      if (r.ok) {
-        view_.SetResult(StandardTestView::kRead8K, Format("%ld bytes/sec", r.speed));
-        primitives_.DeleteTestFiles(cardFolder_);
-        view_.SetStatus(FinishedText(elapsedMs_));
-      } else {
-        view_.ShowMessage(u"Read8KB: Error", u"Error");
-      }
-      step_ = StandardStep::kRate;
-      break;
-    }
     case StandardStep::kRate:
       view_.ShowMessage(Verdict(elapsedMs_, write8KSpeed_), u"");
       Reset();

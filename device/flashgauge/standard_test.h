@@ -40,6 +40,9 @@ class StandardTest {
 
  private:
   void Reset();
+  // Books a primitive's run: its time, and its result or its error text.
+  bool Measure(const PrimitiveResult& result, StandardTestView::Result which,
+               const char16_t* errorText);
   CardTestPrimitives& primitives_;
   StandardTestView& view_;
   StandardStep step_ = StandardStep::kStart;

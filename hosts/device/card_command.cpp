@@ -9,8 +9,8 @@ int CardCommand(const std::string& deviceDir, const std::vector<std::string>& ar
     return Fail("usage: plxdevice card insert|remove NAME");
   DevicePaths paths = DevicePaths::For(deviceDir);
   std::string error;
-  bool ok = args[0] == "insert" ? InsertCard(paths, args[1], &error)
-                                : RemoveCard(paths, args[1], &error);
+  bool ok =
+      args[0] == "insert" ? InsertCard(paths, args[1], &error) : RemoveCard(paths, args[1], &error);
   return ok ? 0 : Fail(error);
 }
 

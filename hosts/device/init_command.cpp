@@ -62,8 +62,7 @@ IniFile DefaultSettings(bool soundCard) {
 
 int InitCommand(const std::string& deviceDir) {
   DevicePaths paths = DevicePaths::For(deviceDir);
-  if (access(paths.ini.c_str(), F_OK) == 0)
-    return Fail("a device exists already at " + deviceDir);
+  if (access(paths.ini.c_str(), F_OK) == 0) return Fail("a device exists already at " + deviceDir);
   std::error_code ec;
   std::filesystem::create_directories(paths.fs, ec);
   if (ec) return Fail("cannot create " + paths.fs + ": " + ec.message());

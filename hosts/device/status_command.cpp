@@ -3,11 +3,11 @@
 #include "commands.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
+#include "platform/clock_settings.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/msgbox.h"
 #include "platform/store.h"
-#include "platform/clock_settings.h"
 #include "platform/system.h"
 #include "platform/text.h"
 

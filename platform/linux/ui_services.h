@@ -42,6 +42,10 @@ class ShellImpl : public Shell {
   int RegisterDriveNotifications(WindowHandle window, unsigned message) override;
   void DeregisterDriveNotifications(int id) override;
   bool OpenDocument(const std::u16string& path) override;
+  bool SendAsEmail(const std::u16string& path) override;
+  bool Beam(const std::u16string& path) override;
+  bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
+                       std::u16string* chosen) override;
   void SetLed(LedMode mode) override;
   LedMode Led() const override;
 

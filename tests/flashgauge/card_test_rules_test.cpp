@@ -26,8 +26,8 @@ TEST(TestFiles, HoldWholeChunksCoveringTheSize) {
     std::uint64_t size;
     std::uint32_t chunk;
     std::uint64_t bytes;
-  } cases[] = {{64, 4, 68},           {64000, 8192, 65536}, {100000, 4096, 102400},
-               {4096, 4096, 4096},    {8192, 4096, 12288},  {10, 4096, 4096}};
+  } cases[] = {{64, 4, 68},        {64000, 8192, 65536}, {100000, 4096, 102400},
+               {4096, 4096, 4096}, {8192, 4096, 12288},  {10, 4096, 4096}};
   for (const auto& c : cases)
     EXPECT_EQ(TestFileBytes(c.size, c.chunk), c.bytes) << c.size << "/" << c.chunk;
 }

@@ -22,7 +22,8 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // Records what the tests show; the fields of the custom screen are set by the test.
-class RecordingView : public StandardTestView {
+template <typename View>
+class Recording : public View {
  public:
   void SetSpaceLine(const std::u16string& text) override { spaceLine = N(text); }
   void SetStatus(const std::u16string& text) override { status = N(text); }
@@ -32,30 +33,23 @@ class RecordingView : public StandardTestView {
   void ArmTimer(unsigned ms) override { timer = static_cast<int>(ms); }
   void CancelTimer() override { timer = -1; }
   void Repaint() override {}
-  void SetResult(Result which, const std::u16string& text) override { results[which] = N(text); }
 
   std::string spaceLine, status;
   std::vector<std::string> messages;
-  std::map<int, std::string> results;
   int timer = -1;
 };
 
-class RecordingCustomView : public CustomTestView {
+class RecordingView : public Recording<StandardTestView> {
  public:
-  void SetSpaceLine(const std::u16string& text) override { spaceLine = N(text); }
-  void SetStatus(const std::u16string& text) override { status = N(text); }
-  void ShowMessage(const std::u16string& text, const std::u16string& caption) override {
-    messages.push_back(N(caption) + "|" + N(text));
-  }
-  void ArmTimer(unsigned ms) override { timer = static_cast<int>(ms); }
-  void CancelTimer() override { timer = -1; }
-  void Repaint() override {}
-  std::u16string FieldText(Field which) override { return W(fields[which]); }
+  void SetResult(Result which, const std::u16string& text) override { results[which] = N(text); }
+  std::map<int, std::string> results;
+};
 
-  std::string spaceLine, status;
-  std::vector<std::string> messages;
-  std::map<int, std::string> fields = {{kNumFiles, "4"}, {kFileSize, "100000"}, {kChunkSize, "4096"}};
-  int timer = -1;
+class RecordingCustomView : public Recording<CustomTestView> {
+ public:
+  std::u16string FieldText(Field which) override { return W(fields[which]); }
+  std::map<int, std::string> fields = {
+      {kNumFiles, "4"}, {kFileSize, "100000"}, {kChunkSize, "4096"}};
 };
 
 // A card that is pulled out while the given open of a file on it is under way.
@@ -145,7 +139,8 @@ TEST_F(CardTests, StandardTestWritesReadsAndLeavesNothingBehind) {
   ASSERT_EQ(test.step(), StandardStep::kRate);
   EXPECT_EQ(view.status.rfind("Finished in ", 0), 0u) << view.status;
   EXPECT_FALSE(stdfs::exists(TestFolder()));
-  for (int r : {StandardTestView::kWrite32Bit, StandardTestView::kWrite8K, StandardTestView::kRead8K})
+  for (int r :
+       {StandardTestView::kWrite32Bit, StandardTestView::kWrite8K, StandardTestView::kRead8K})
     EXPECT_NE(view.results[r].find("bytes/sec"), std::string::npos) << r;
 
   test.Tick();  // the verdict; the fake clock stood still, so nothing was measured
@@ -173,8 +168,8 @@ TEST_F(CardTests, CardThatVanishesMidTestFailsItsStepAndStillRates) {
   StandardTest test(*primitives_, view);
   test.Open();
   view.timer = -1;
-  test.Tick();  // start
-  test.Tick();  // 32-bit write: opens 1 and 2
+  test.Tick();              // start
+  test.Tick();              // 32-bit write: opens 1 and 2
   faulty_->pullAtOpen = 4;  // the second file of the 8 KB write
   test.Tick();
   ASSERT_FALSE(view.messages.empty());
@@ -219,8 +214,11 @@ TEST_F(CardTests, CustomRefusesBadEntries) {
     const char* numFiles;
     const char* fileSize;
     const char* chunkSize;
-  } cases[] = {{"0", "100", "10"}, {"x", "100", "10"}, {"4", "0", "10"},
-               {"4", "100", ""},   {"256", "100", "10"}};
+  } cases[] = {{"0", "100", "10"},
+               {"x", "100", "10"},
+               {"4", "0", "10"},
+               {"4", "100", ""},
+               {"256", "100", "10"}};
   for (const auto& c : cases) {
     RecordingCustomView view;
     view.fields = {{CustomTestView::kNumFiles, c.numFiles},

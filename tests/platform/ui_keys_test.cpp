@@ -142,6 +142,39 @@ TEST_F(KeysTest, WindowSeesKeysBeforeTheFocusedControl) {
   EXPECT_EQ(edit->Text(), u"a");
 }
 
+TEST_F(KeysTest, HostKeysGoThroughTheKeyMapAndUntakenOnesReachTheControl) {
+  KeyWindow window(ui(), u"Keys", {kKeyApp1});
+  Control* edit = window.CreateItem({ControlKind::kEdit, 104, u"", Rect::At(10, 10, 100, 20)});
+  edit->Focus();
+  Play("hostkey F5\nhostkey 5\nhostkey Space\n");
+  EXPECT_EQ(window.seen, (std::vector<std::string>{"down App1", "up App1", "down 5", "up 5",
+                                                   "down Action", "up Action"}));
+  EXPECT_EQ(edit->Text(), u"5 ");
+}
+
+TEST(HostKeys, DeviceIniChangesTheMapOfARunningProgram) {
+  testing::TempDir dir;
+  {
+    IniFile ini;
+    ini.Set("keys", "1", "App3");
+    ini.Save(dir / "device.ini");
+  }
+  IniFile config;
+  ASSERT_TRUE(config.Load(dir / "device.ini"));
+  int argc = 1;
+  char name[] = "t";
+  char* argv[] = {name, nullptr};
+  WindowSystemOptions options;
+  options.config = &config;
+  options.scale = testing::kTestScale;
+  auto system = WindowSystem::Start(argc, argv, options);
+  KeyWindow window(system->ui(), u"Keys", {});
+  std::string error;
+  ASSERT_TRUE(system->PlayScript("hostkey 1\nquit\n", "test", &error)) << error;
+  system->ui().Run();
+  EXPECT_EQ(window.seen, (std::vector<std::string>{"down App3", "up App3"}));
+}
+
 TEST_F(KeysTest, SynthesizedKeysArriveFromTheEventLoopAndSetTheKeyState) {
   KeyWindow window(ui(), u"Keys", {});
   keyboard().SendKey(kKeyPower, false);
