@@ -24,7 +24,7 @@ DeviceInfo Screen(int width, int height) {
   return info;
 }
 
-TEST(Layout, BannerIsStretchedByTheWholeFactorAndLeftOutOnShortScreens) {
+TEST(FlashgaugeLayout, BannerIsStretchedByTheWholeFactorAndLeftOutOnShortScreens) {
   struct Case {
     int width, height;
     Rect client;
@@ -42,7 +42,7 @@ TEST(Layout, BannerIsStretchedByTheWholeFactorAndLeftOutOnShortScreens) {
         << c.width << "x" << c.height << " client " << c.client.Height();
 }
 
-TEST(Layout, TitlesAreLargerOnlyOnSquareScreensAndWideScreensCentreTheControls) {
+TEST(FlashgaugeLayout, TitlesAreLargerOnlyOnSquareScreensAndWideScreensCentreTheControls) {
   EXPECT_EQ(TitleFont(Screen(240, 320)).height, 16);
   EXPECT_EQ(TitleFont(Screen(240, 240)).height, 16);
   EXPECT_EQ(TitleFont(Screen(320, 320)).height, 18);
@@ -63,7 +63,7 @@ TEST(Layout, TitlesAreLargerOnlyOnSquareScreensAndWideScreensCentreTheControls) 
 }
 
 // The screens on the offscreen display, over an in-memory file system.
-class ScreensTest : public ::testing::Test {
+class FlashgaugeScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     int argc = 1;
@@ -91,7 +91,7 @@ class ScreensTest : public ::testing::Test {
   std::unique_ptr<WindowSystem> system_;
 };
 
-TEST_F(ScreensTest, MissingMenuBarIsReportedAndTheScreenWorksWithoutIt) {
+TEST_F(FlashgaugeScreens, MissingMenuBarIsReportedAndTheScreenWorksWithoutIt) {
   Resources resources = FlashgaugeResources();
   resources.menus.clear();
   system_->ui().SetResources(&resources);
