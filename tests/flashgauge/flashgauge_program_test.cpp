@@ -177,6 +177,39 @@ TEST_F(FlashgaugeProgram, CustomDoneFromTheTestScreenClosesBoth) {
   EXPECT_FALSE(stdfs::exists(TestFolder()));
 }
 
+TEST_F(FlashgaugeProgram, MenusOpenTheirScreensAndTheFocusReturnsToTest) {
+  const std::string customScreen = Menu(1);
+  struct Case {
+    std::string open;   // from the main screen
+    std::string shown;  // the dump's first line
+    std::string close;
+  } cases[] = {
+      {Menu(1), "window \"VFS Custom Testing\" class Dialog dialog 141",
+       Tap(kCustomDialog, kIdDone)},
+      {Menu(2), "window \"Tips\" class Dialog dialog 133", TapTitleOk()},
+      {Menu(3), "window \"VFS Card Timing Tests\" class Dialog dialog 132",
+       Tap(kAboutDialog, kCommandOk)},
+      {customScreen + Menu(1), "window \"Tips\" class Dialog dialog 144",
+       Tap(kCustomTipsDialog, kCommandOk) + Tap(kCustomDialog, kIdDone)},
+      {customScreen + Menu(2), "window \"VFS Card Timing Tests\" class Dialog dialog 132",
+       TapTitleOk() + "wait 100\n" + Tap(kCustomDialog, kIdDone)},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Play(c.open + "dump\n" + c.close + "wait 100\ndump\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << c.shown << run.err;
+    std::vector<std::string> dumps = run.Dumps();
+    ASSERT_EQ(dumps.size(), 2u) << c.shown << run.out;
+    EXPECT_EQ(dumps[0].rfind(c.shown + "\n", 0), 0u) << dumps[0];
+    EXPECT_EQ(dumps[1].rfind("window \"Flashgauge\" class Dialog dialog 102\n", 0), 0u)
+        << c.shown << "\n"
+        << dumps[1];
+    EXPECT_NE(dumps[1].find("1008 button \"Test\" shown enabled unchecked focus"),
+              std::string::npos)
+        << c.shown << "\n"
+        << dumps[1];
+  }
+}
+
 TEST_F(FlashgaugeProgram, MissingCardIsReportedAndNothingIsWritten) {
   ASSERT_EQ(Shell(PLX_BIN_DIR "/plxdevice --device '" + device_ + "' card remove 'SD Card'"), 0);
   struct Case {
