@@ -5,9 +5,10 @@
 //
 //   bench_flashgauge [FOLDER]     (default: a new temporary folder, removed afterwards)
 //
-// Each case runs 5 times; the median speed of each side is printed with their ratio. dd
+// Each case runs 7 times; the median speed of each side is printed with their ratio. dd
 // starts one process per file: its figure is given as measured and net of that start-up
-// (the time of as many dd runs that copy nothing), and the ratio is taken to the net one.
+// (the time of as many dd runs that copy nothing, taken in the same run), and the ratio is
+// taken to the net one.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ namespace stdfs = std::filesystem;
 using plx::flashgauge::CardTestPrimitives;
 using plx::flashgauge::TestFileBytes;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 const std::u16string kCard = u"Bench Card";
 
 struct Case {
@@ -77,6 +78,23 @@ std::string DdFile(const std::string& folder, int i) {
   return folder + "/dd" + std::to_string(i) + ".TXT";
 }
 
+// The speeds of one side of a case over the runs. dd's are also taken net of its start-up,
+// measured in the same run; a run where dd took no longer than that gives no net figure.
+struct Speeds {
+  std::vector<double> ours, dd, ddNet;
+  void AddDd(double bytes, double seconds, double startup) {
+    dd.push_back(seconds > 0 ? bytes / seconds : 0);
+    if (seconds > 0 && seconds > startup) ddNet.push_back(bytes / (seconds - startup));
+  }
+};
+
+// The time of starting as many dd processes as a case has files, copying nothing.
+double DdStartup(int files) {
+  std::string script;
+  for (int i = 0; i < files; ++i) script += "dd if=/dev/null of=/dev/null status=none; ";
+  return Timed("sh -c " + Quoted(script));
+}
+
 class Bench {
  public:
   Bench(CardTestPrimitives& primitives, std::string folder)
@@ -92,62 +110,47 @@ class Bench {
     return static_cast<bool>(out);
   }
 
-  // The cost of starting one dd per file, which dd's figures include.
-  double DdStartup(int files) {
-    std::string script;
-    for (int i = 0; i < files; ++i) script += "dd if=/dev/null of=/dev/null status=none; ";
-    std::vector<double> t;
-    for (int r = 0; r < kRuns; ++r) t.push_back(Timed("sh -c " + Quoted(script)));
-    return Median(t);
-  }
-
-  void Run(const Case& c, double startup) {
+  void Run(const Case& c) {
     const std::uint64_t fileBytes = TestFileBytes(c.fileSize, c.chunk);
     const double bytes = static_cast<double>(fileBytes) * c.files;
     const std::uint64_t count = fileBytes / c.chunk;
-    std::vector<double> oursWrite, ddWrite, oursRead, ddRead;
+    std::string write, drop, read;
+    for (int i = 0; i < c.files; ++i) {
+      const std::string file = Quoted(DdFile(ddFolder_, i));
+      write += "dd if=" + Quoted(ddFolder_ + "/pattern") + " of=" + file +
+               " bs=" + std::to_string(c.chunk) + " count=" + std::to_string(count) +
+               " conv=fsync status=none; ";
+      drop += "dd if=" + file + " iflag=nocache count=0 status=none; ";
+      read += "dd if=" + file + " of=/dev/null bs=" + std::to_string(c.chunk) + " status=none; ";
+    }
+    Speeds writes, reads;
     for (int r = 0; r < kRuns; ++r) {
       primitives_.DeleteTestFiles(kCard);
       auto start = std::chrono::steady_clock::now();
       auto w = primitives_.WriteTestFiles(kCard, c.files, c.fileSize, c.chunk);
-      oursWrite.push_back(w.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
-
-      std::string write;
-      for (int i = 0; i < c.files; ++i)
-        write += "dd if=" + Quoted(ddFolder_ + "/pattern") + " of=" + Quoted(DdFile(ddFolder_, i)) +
-                 " bs=" + std::to_string(c.chunk) + " count=" + std::to_string(count) +
-                 " conv=fsync status=none; ";
-      ddWrite.push_back(Timed("sh -ec " + Quoted(write)));
+      writes.ours.push_back(w.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
+      writes.AddDd(bytes, Timed("sh -ec " + Quoted(write)), DdStartup(c.files));
 
       start = std::chrono::steady_clock::now();
       auto rd = primitives_.ReadTestFiles(kCard, c.files, c.chunk);
-      oursRead.push_back(rd.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
-
-      std::string drop, read;
-      for (int i = 0; i < c.files; ++i) {
-        drop += "dd if=" + Quoted(DdFile(ddFolder_, i)) + " iflag=nocache count=0 status=none; ";
-        read += "dd if=" + Quoted(DdFile(ddFolder_, i)) +
-                " of=/dev/null bs=" + std::to_string(c.chunk) + " status=none; ";
-      }
+      reads.ours.push_back(rd.ok ? bytes / Seconds(std::chrono::steady_clock::now() - start) : 0);
       Timed("sh -ec " + Quoted(drop));
-      ddRead.push_back(Timed("sh -ec " + Quoted(read)));
+      reads.AddDd(bytes, Timed("sh -ec " + Quoted(read)), DdStartup(c.files));
     }
     primitives_.DeleteTestFiles(kCard);
-    Print(c, "write", Median(oursWrite), bytes, Median(ddWrite), startup);
-    Print(c, "read", Median(oursRead), bytes, Median(ddRead), startup);
+    Print(c, "write", writes);
+    Print(c, "read", reads);
   }
 
   void CleanUp() { stdfs::remove_all(ddFolder_); }
 
  private:
-  // ddSeconds < 0: dd failed.
-  static void Print(const Case& c, const char* what, double ours, double bytes, double ddSeconds,
-                    double startup) {
-    const double dd = ddSeconds > 0 ? bytes / ddSeconds : 0;
-    const double net = ddSeconds > startup ? bytes / (ddSeconds - startup) : 0;
-    char netText[32] = "  too short";  // dd ran no longer than its start-up
+  static void Print(const Case& c, const char* what, const Speeds& speeds) {
+    const double ours = Median(speeds.ours);
+    char netText[32] = "  too short";
     char ratioText[16] = "  n/a";
-    if (net > 0) {
+    if (!speeds.ddNet.empty()) {
+      const double net = Median(speeds.ddNet);
       std::snprintf(netText, sizeof netText, "%11.0f", net);
       std::snprintf(ratioText, sizeof ratioText, "%5.2f", ours / net);
     }
@@ -155,7 +158,7 @@ class Bench {
         "%-30s %-5s %2d x %7llu B, %5u B chunks: ours %10.0f B/s | dd %10.0f B/s, net "
         "%s B/s | ours/dd net %s\n",
         c.name, what, c.files, static_cast<unsigned long long>(TestFileBytes(c.fileSize, c.chunk)),
-        c.chunk, ours, dd, netText, ratioText);
+        c.chunk, ours, Median(speeds.dd), netText, ratioText);
   }
 
   CardTestPrimitives& primitives_;
@@ -202,9 +205,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (bench.Prepare()) {
     for (const Case& c : kCases) {
-      const double startup = bench.DdStartup(c.files);
-      std::printf("%-30s dd start-up for %d files: %.2f ms\n", c.name, c.files, startup * 1000);
-      bench.Run(c, startup);
+      bench.Run(c);
     }
   } else {
     std::fprintf(stderr, "bench_flashgauge: cannot write in %s\n", folder.c_str());
