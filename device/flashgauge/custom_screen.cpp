@@ -49,6 +49,7 @@ void CustomScreen::OnDestroy() {
 }
 
 void CustomScreen::OnCommand(int id, int code) {
+  if (code != kNotifyClicked) return FlashgaugeDialog::OnCommand(id, code);
   switch (id) {
     case kIdWrite:
       test_.Write();

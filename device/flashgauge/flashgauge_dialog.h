@@ -17,7 +17,7 @@ int LayoutOffset(const DeviceInfo& screen);
 // Where a control of the 240-pixel layout goes on the screen: one that spans the layout's
 // width spans the screen's, the others move over by LayoutOffset.
 Rect PlaceOnScreen(const Rect& rect, const DeviceInfo& screen);
-// Where bitmap 149 goes in a client area whose bottom is the screen's: the screen's width,
+// Where bitmap 149 goes along the bottom edge of a client area: the screen's width,
 // the bitmap's height times the integer factor screen width / 240. None when the screen is
 // less than 240 pixels taller than the bitmap.
 std::optional<Rect> BannerRect(const DeviceInfo& screen, const Rect& client, Size bitmap);

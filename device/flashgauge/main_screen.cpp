@@ -24,6 +24,7 @@ void MainScreen::Open(FlashgaugeDialog& screen) {
 }
 
 void MainScreen::OnCommand(int id, int code) {
+  if (code != kNotifyClicked) return FlashgaugeDialog::OnCommand(id, code);
   switch (id) {
     case kIdTest: {
       TestScreen test(platform());

@@ -24,6 +24,7 @@ bool TestScreen::OnInitDialog() {
 }
 
 void TestScreen::OnCommand(int id, int code) {
+  if (code != kNotifyClicked) return FlashgaugeDialog::OnCommand(id, code);
   switch (id) {
     case kIdTest:
       test_.Restart();
