@@ -187,6 +187,19 @@ TEST_F(KeysTest, SynthesizedKeysArriveFromTheEventLoopAndSetTheKeyState) {
   EXPECT_FALSE(keyboard().IsKeyDown(kKeyPower));
 }
 
+TEST_F(KeysTest, KeysNoWindowTakesGoToTheShell) {
+  KeyWindow window(ui(), u"Keys", {kKeyApp3});
+  ::testing::internal::CaptureStderr();
+  // The handheld's own button handling: Windows key, application key, Windows key.
+  Play(
+      "key down Windows\npress App2\npress App3\nkey up Windows\n"
+      "key down Windows\nkey up Windows\nkey down Power\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Shell: App2 starts nothing\n"
+            "Shell: Start menu\n"
+            "Shell: power key\n");
+}
+
 TEST_F(KeysTest, SoftKeyOpensTheMenuBarPopup) {
   static const Resources resources = {
       u"Tester",
