@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/ui.h"
 #include "temp_dir.h"
@@ -31,10 +32,10 @@ TEST(UiBus, WindowsOfAnotherProgramAreFoundAndAnswer) {
   testing::TempDir dir;
   std::string command =
       std::string("QT_QPA_PLATFORM=offscreen " PLX_BIN_DIR "/ui_bus_peer ") + dir.path();
-  FILE* peer = popen(command.c_str(), "r");
+  std::unique_ptr<FILE, int (*)(FILE*)> peer(popen(command.c_str(), "r"), pclose);
   ASSERT_NE(peer, nullptr);
   char line[16] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, peer), nullptr);  // its window is listed
+  ASSERT_NE(std::fgets(line, sizeof line, peer.get()), nullptr);  // its window is listed
 
   int argc = 1;
   char name[] = "t";
@@ -63,7 +64,7 @@ TEST(UiBus, WindowsOfAnotherProgramAreFoundAndAnswer) {
   EXPECT_EQ(home.posted, 1);
 
   EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
-  EXPECT_EQ(pclose(peer), 0);
+  EXPECT_EQ(pclose(peer.release()), 0);
 }
 
 }  // namespace

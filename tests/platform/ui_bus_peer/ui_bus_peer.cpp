@@ -5,6 +5,7 @@
 //                    result + 100 (a send back while the sender waits)
 //   kMsgUser + 3 (w = a window): posts that window kMsgUser + 8
 //   kMsgUser + 9: quits
+// It also quits by itself after half a minute, so a failed test leaves nothing behind.
 #include <cstdio>
 
 #include "platform/ui.h"
@@ -18,6 +19,7 @@ class Peer : public Window {
   using Window::Window;
 
  protected:
+  void OnTimer(int) override { ui().Quit(3); }
   std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
     switch (message) {
       case kMsgUser + 1:
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   auto system = WindowSystem::Start(argc, argv, options);
   Peer peer(system->ui());
   peer.Create(u"PlxAlarm", u"Peer", Rect::At(0, 26, 240, 294));
+  peer.SetTimer(1, 30000);
   std::printf("ready\n");
   std::fflush(stdout);
   return system->ui().Run();
