@@ -133,6 +133,27 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
     keysDown.insert(code);
   // An open popup menu takes the keys.
   if (QApplication::activePopupWidget()) return false;
+  if (!up) windowsKeyAlone = code == kKeyWindows;
+  bool taken = RouteToWindows(code, up, repeated);
+  if (!taken) ShellKey(code, up);
+  return taken;
+}
+
+void Ui::Impl::ShellKey(int code, bool up) {
+  // What the handheld's shell does with the keys no program takes; there are no other
+  // programs to start here, so it says what it would do.
+  if (!up && code >= kKeyApp1 && code <= 0xCF) {
+    std::u16string program = ProgramForAppKeyImpl(options.config, code);
+    std::fprintf(stderr, "Shell: %s %s\n", KeyName(code).c_str(),
+                 program.empty() ? "starts nothing" : ("starts " + N(program)).c_str());
+  } else if (up && code == kKeyWindows && windowsKeyAlone) {
+    std::fprintf(stderr, "Shell: Start menu\n");
+  } else if (!up && code == kKeyPower) {
+    std::fprintf(stderr, "Shell: power key\n");
+  }
+}
+
+bool Ui::Impl::RouteToWindows(int code, bool up, bool repeated) {
   Window* fg = Foreground();
   bool held = false;
   for (const HotKey& h : hotKeys) {

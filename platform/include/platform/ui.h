@@ -710,7 +710,7 @@ class Ui {
 // ---------------------------------------------------------------------------------------
 // Starting the window system: a program's main, before any window
 //
-// StartWindowSystem takes these out of argv:
+// WindowSystem::Start takes these out of argv:
 //   --script FILE   plays FILE into the event loop (also PLX_SCRIPT=FILE);
 //   --scale N       draws each logical pixel as N x N display pixels (also PLX_SCALE; the
 //                   default is [display] scale in device.ini, else 2).
@@ -728,13 +728,26 @@ class Ui {
 //   hold X Y             tap and hold: the context-menu request (kMsgContextMenu)
 //   wait MS              lets the program run for MS milliseconds
 //   answer ok|cancel|yes|no   the answer to the next message box
-//   dump                 the active window's controls to standard output
-//   shot FILE.png        a screenshot
-//   quit                 ends the program (exit code 0)
-// Each message box is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER".
-// Under a script, a message box without a queued answer answers its first button at once.
-// A line the driver does not understand ends the program with code 2 and a message that
-// names the file and line.
+//   dump                 the active window's controls to standard output (below)
+//   shot FILE.png        a screenshot (screen size times the display scale)
+//   quit                 ends every loop: Ui::Run returns 0 and modal dialogs kIdCancel, so
+//                        the program ends as it does when closed
+// Commands run one after another from the event loop, whichever loop runs (a modal
+// dialog's, a popup menu's); a script that ends without quit leaves the program running.
+// The dump:
+//   window "TITLE" class CLASS [dialog ID]
+//     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus]
+//       row N "CELL" "CELL" ... [selected]       (list views)
+//       item N "TEXT"                            (drop-down lists)
+//     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (open popup)
+//   led off|on|blink
+//   end
+// Texts are UTF-8 with \n for line breaks.
+// Each message box is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER"
+// (line breaks as \n). Under a script, or without a display, a message box without a
+// queued answer answers its first button at once. A line the driver does not understand,
+// a tap off the screen or a shot that cannot be written ends the program with code 2 and a
+// message "FILE:LINE: why" on standard error.
 
 struct WindowSystemOptions {
   DeviceInfo screen;
@@ -747,7 +760,9 @@ struct WindowSystemOptions {
 
 class WindowSystem {
  public:
-  // Creates the Qt application when there is none. Takes --script and --scale out of argv.
+  // Creates the host's application object when there is none (once per process; a later
+  // Start keeps its display scale). Takes --script and --scale out of argv; exits with
+  // code 2 when the script cannot be read or parsed.
   static std::unique_ptr<WindowSystem> Start(int& argc, char** argv, WindowSystemOptions options);
   ~WindowSystem();
 
