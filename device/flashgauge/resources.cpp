@@ -149,7 +149,6 @@ DialogTemplate ResultsDialog() {
               Label(kIdTitle, u"Post Test Results", Rect::At(0, 12, 240, 24), kStyleCenter),
               Label(1021, u"Educate yourself on SD Cards", Rect::At(0, 44, 240, 18), kStyleCenter),
               Label(1022, kInvitation, Rect::At(12, 72, 216, 50), kCentred),
-              Label(1023, u"Tap ok to close Flashgauge.", Rect::At(12, 140, 216, 18), kStyleCenter),
           },
           Font{},
           kDialogTitleOk};
