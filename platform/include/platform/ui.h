@@ -88,6 +88,8 @@ struct Font {
   bool underline = false;
   bool italic = false;
 };
+// A size in points on the handheld's 96-dot-per-inch screen, in pixels (7 points: 9).
+constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 // A bitmap held in memory: width x height pixels, row by row, 0xAARRGGBB.
 struct Image {
