@@ -64,13 +64,14 @@ void MakeRecordings(const std::string& folder, int count) {
   std::filesystem::create_directories(folder);
   std::mt19937 random(static_cast<unsigned>(count));
   std::uniform_int_distribution<int> kilobytes(1, 40);
-  std::string data(40 * 1024, 'x');
   for (int i = 0; i < count; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "%02d%02d %02d%02d %02d %05d.WAV", 1 + i % 12, 1 + i % 28,
                   i % 24, i % 60, i % 60, i);
-    std::ofstream(folder + "/" + name, std::ios::binary)
-        .write(data.data(), kilobytes(random) * 1024 + 100);
+    // Sparse: the sizes are real, the disk stays free.
+    std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary);
+    std::filesystem::resize_file(path, kilobytes(random) * 1024 + 100);
   }
   for (int i = 0; i < count / 100; ++i)
     std::filesystem::create_directories(folder + "/Folder " + std::to_string(i));

@@ -45,6 +45,8 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+}  // namespace
+
 std::optional<int> HostKeyFromName(const std::string& name) {
   QKeySequence seq =
       QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
@@ -54,8 +56,6 @@ std::optional<int> HostKeyFromName(const std::string& name) {
     return std::nullopt;
   return key;
 }
-
-}  // namespace
 
 std::optional<int> KeyCodeFromName(std::string_view name) {
   std::string s(name);

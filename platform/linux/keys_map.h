@@ -11,6 +11,9 @@ namespace plx {
 
 class IniFile;
 
+// The Qt key of a host key name ("F5", "Space", "PgUp", "A"); empty when unknown.
+std::optional<int> HostKeyFromName(const std::string& name);
+
 class HostKeyMap {
  public:
   // The default map (keys.h describes it).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "keys_map.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -76,15 +77,25 @@ bool ParseScript(const std::string& text, const std::string& name,
       commands->push_back(c);
       c.kind = ScriptCommand::kKeyUp;
       commands->push_back(c);
+    } else if (verb == "hostkey") {
+      auto hostKey = args.size() == 1 ? HostKeyFromName(args[0]) : std::nullopt;
+      if (args.size() != 1) return fail("expected 'hostkey NAME', got '" + s + "'");
+      if (!hostKey) return fail("unknown host key '" + args[0] + "'");
+      c.kind = ScriptCommand::kHostKey;
+      c.code = *hostKey;
+      commands->push_back(c);
     } else if (verb == "type") {
       c.kind = ScriptCommand::kType;
       c.text = s.size() > 5 ? s.substr(5) : "";
       if (c.text.empty()) return fail("expected 'type TEXT'");
       commands->push_back(c);
-    } else if (verb == "tap") {
+    } else if (verb == "tap" || verb == "doubletap" || verb == "hold") {
       if (args.size() != 2 || !ParseInt(args[0], &c.x) || !ParseInt(args[1], &c.y))
-        return fail("expected 'tap X Y', got '" + s + "'");
-      c.kind = ScriptCommand::kTap;
+        return fail("expected '" + verb + " X Y', got '" + s + "'");
+      c.kind = verb == "tap"         ? ScriptCommand::kTap
+               : verb == "doubletap" ? ScriptCommand::kDoubleTap
+                                     : ScriptCommand::kHold;
+      c.text = verb;
       commands->push_back(c);
     } else if (verb == "wait") {
       if (args.size() != 1 || !ParseInt(args[0], &c.ms) || c.ms < 0)
@@ -155,14 +166,23 @@ void ScriptDriver::Run(const ScriptCommand& c) {
       if (!ui_.RouteKey(c.code, up, false)) ui_.KeyToFocus(c.code, up);
       break;
     }
+    case ScriptCommand::kHostKey:
+      ui_.HostKey(c.code);
+      break;
     case ScriptCommand::kType:
       ui_.TypeText(W(c.text));
       break;
     case ScriptCommand::kTap:
+    case ScriptCommand::kDoubleTap:
+    case ScriptCommand::kHold:
       if (c.x < 0 || c.y < 0 || c.x >= ui_.options.screen.screenWidth ||
           c.y >= ui_.options.screen.screenHeight)
-        Fail(c, "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
-      ui_.Tap(Point{c.x, c.y});
+        Fail(c,
+             c.text + " " + std::to_string(c.x) + " " + std::to_string(c.y) + " is off the screen");
+      if (c.kind == ScriptCommand::kHold)
+        ui_.Hold(Point{c.x, c.y});
+      else
+        ui_.Tap(Point{c.x, c.y}, c.kind == ScriptCommand::kDoubleTap);
       break;
     case ScriptCommand::kWait:
       break;

@@ -14,14 +14,27 @@
 namespace plx {
 
 struct ScriptCommand {
-  enum Kind { kKeyDown, kKeyUp, kType, kTap, kWait, kAnswer, kDump, kShot, kQuit };
+  enum Kind {
+    kKeyDown,
+    kKeyUp,
+    kHostKey,
+    kType,
+    kTap,
+    kDoubleTap,
+    kHold,
+    kWait,
+    kAnswer,
+    kDump,
+    kShot,
+    kQuit
+  };
   Kind kind = kWait;
   int line = 0;
-  int code = 0;  // key code, answer
+  int code = 0;  // key code, host key, answer
   int x = 0;
   int y = 0;
   int ms = 0;
-  std::string text;  // type, shot
+  std::string text;  // type, shot; the verb of taps
 };
 
 // Parses a script; on failure says "NAME:LINE: why" in *error.

@@ -1,3 +1,4 @@
+#include <QInputDialog>
 #include <QTimer>
 
 #include "platform/ini_file.h"
@@ -84,11 +85,10 @@ std::u16string ShellImpl::ProgramForAppKey(int key) const {
 int ShellImpl::RegisterDriveNotifications(WindowHandle window, unsigned message) {
   if (!ui_.Local(window)) return 0;
   if (fs_ && !cardListener_) {
-    Ui::Impl* ui = &ui_;
-    cardListener_ = fs_->AddCardListener([this, ui](const CardEvent& event) {
+    cardListener_ = fs_->AddCardListener([this](const CardEvent& event) {
       // The listener runs on a platform thread: hand the event to the window thread.
       QMetaObject::invokeMethod(
-          ui, [this, event] { OnCardEvent(event); }, Qt::QueuedConnection);
+          &context_, [this, event] { OnCardEvent(event); }, Qt::QueuedConnection);
     });
   }
   int id = nextDriveId_++;
@@ -111,6 +111,33 @@ void ShellImpl::OnCardEvent(const CardEvent& event) {
 bool ShellImpl::OpenDocument(const std::u16string& path) {
   std::fprintf(stderr, "Shell: no program is registered to open %s\n", N(path).c_str());
   return false;
+}
+
+bool ShellImpl::SendAsEmail(const std::u16string& path) {
+  if (path.empty()) return false;
+  std::fprintf(stderr, "Shell: e-mail %s\n", N(path).c_str());
+  return true;
+}
+
+bool ShellImpl::Beam(const std::u16string& path) {
+  if (path.empty()) return false;
+  std::fprintf(stderr, "Shell: beam %s\n", N(path).c_str());
+  return true;
+}
+
+bool ShellImpl::BrowseForFolder(const std::u16string& title, const std::u16string& initial,
+                                std::u16string* chosen) {
+  std::u16string answer = initial;
+  if (!ui_.AnswersAtOnce()) {
+    bool ok = false;
+    QString text = QInputDialog::getText(ui_.screen, ToQ(title), QStringLiteral("Folder:"),
+                                         QLineEdit::Normal, ToQ(initial), &ok);
+    if (!ok) return false;
+    answer = FromQ(text);
+  }
+  std::fprintf(stderr, "Shell: folder [%s] -> %s\n", N(title).c_str(), N(answer).c_str());
+  if (chosen) *chosen = answer;
+  return true;
 }
 
 void ShellImpl::SetLed(LedMode mode) {

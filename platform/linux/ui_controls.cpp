@@ -23,11 +23,12 @@ namespace plx {
 namespace {
 
 // Sends a command or a notification of a control to its window.
-void SendCommand(Window& owner, int id, int code) {
-  owner.Send(kMsgCommand, MakeCommandW(id, code), 0);
+// Both do nothing once the control's window is gone (owner null).
+void SendCommand(Window* owner, int id, int code) {
+  if (owner) owner->Send(kMsgCommand, MakeCommandW(id, code), 0);
 }
-void SendNotify(Window& owner, int id, int code, int item) {
-  owner.Send(kMsgNotify, MakeCommandW(id, code), item);
+void SendNotify(Window* owner, int id, int code, int item) {
+  if (owner) owner->Send(kMsgNotify, MakeCommandW(id, code), item);
 }
 
 std::string Quoted(const std::u16string& text) {
@@ -50,13 +51,14 @@ template <class Interface, class W>
 class QtControl : public Interface, public ControlBase {
  public:
   QtControl(Window& owner, W* widget, const ControlTemplate& t)
-      : owner_(owner), w_(widget), id_(t.id), kind_(t.kind) {
+      : owner_(&owner), w_(widget), id_(t.id), kind_(t.kind) {
     w_->setGeometry(ToQ(t.rect));
     if (t.style & kStyleHidden) w_->hide();
     if (t.style & kStyleDisabled) w_->setEnabled(false);
   }
   Control& control() override { return *this; }
   QWidget* widget() const override { return w_; }
+  void Detach() override { owner_ = nullptr; }
 
   int id() const override { return id_; }
   ControlKind kind() const override { return kind_; }
@@ -89,7 +91,7 @@ class QtControl : public Interface, public ControlBase {
   void Invalidate() override { w_->update(); }
 
  protected:
-  Window& owner_;
+  Window* owner_;  // null once detached
   W* w_;
   int id_;
   ControlKind kind_;
@@ -194,7 +196,7 @@ class Button : public QtControl<Control, PushButtonWidget> {
         item.pressed = w_->isDown();
         item.focused = w_->hasFocus();
         item.disabled = !w_->isEnabled();
-        WindowAccess::DrawItem(owner_, item, painter);
+        if (owner_) WindowAccess::DrawItem(*owner_, item, painter);
       };
     }
     QObject::connect(w_, &QPushButton::clicked, w_,
@@ -362,7 +364,7 @@ class ListViewControl : public QtControl<ListView, QTreeWidget> {
             item.rect = Rect::At(0, 0, full.width(), full.height());
             item.selected = option.state & QStyle::State_Selected;
             item.focused = option.state & QStyle::State_HasFocus;
-            WindowAccess::DrawItem(owner_, item, painter);
+            if (owner_) WindowAccess::DrawItem(*owner_, item, painter);
             p->restore();
           },
           [this] { return rowHeight_; }));
@@ -571,12 +573,13 @@ class CalendarControl : public QtControl<MonthCalendar, QCalendarWidget> {
 
 class HtmlBrowser : public QTextBrowser {
  public:
-  HtmlBrowser(QWidget* parent, Window& owner, int id)
-      : QTextBrowser(parent), owner_(owner), id_(id) {}
+  HtmlBrowser(QWidget* parent, Window& window, int id)
+      : QTextBrowser(parent), owner(&window), id_(id) {}
+  Window* owner;  // null once the window is gone
   QVariant loadResource(int type, const QUrl& name) override {
     if (type == QTextDocument::ImageResource) {
       Image image;
-      if (WindowAccess::HtmlImage(owner_, id_, FromQ(name.toString()), &image))
+      if (owner && WindowAccess::HtmlImage(*owner, id_, FromQ(name.toString()), &image))
         return QVariant(ToQ(image));
       return QVariant();
     }
@@ -584,7 +587,6 @@ class HtmlBrowser : public QTextBrowser {
   }
 
  private:
-  Window& owner_;
   int id_;
 };
 
@@ -595,12 +597,16 @@ class HtmlControl : public QtControl<HtmlView, HtmlBrowser> {
     w_->setOpenLinks(false);
     w_->setOpenExternalLinks(false);
     QObject::connect(w_, &QTextBrowser::anchorClicked, w_, [this](const QUrl& url) {
-      WindowAccess::HtmlLink(owner_, id_, FromQ(url.toString()));
+      if (owner_) WindowAccess::HtmlLink(*owner_, id_, FromQ(url.toString()));
     });
     if (!t.text.empty()) {
       AddText(t.text);
       EndOfSource();
     }
+  }
+  void Detach() override {
+    QtControl::Detach();
+    w_->owner = nullptr;
   }
   std::u16string Text() const override { return FromQ(w_->toPlainText()); }
   void SetText(std::u16string_view text) override {

@@ -26,6 +26,7 @@ class WindowWidget;
 class KeyboardImpl;
 class ScriptDriver;
 class HostKeyMap;
+class BusLink;
 
 // Calls the protected handlers of a Window for the platform.
 struct WindowAccess {
@@ -46,6 +47,8 @@ class ControlBase {
   virtual ~ControlBase() = default;
   virtual Control& control() = 0;
   virtual QWidget* widget() const = 0;
+  // The window is going: the control calls it no more.
+  virtual void Detach() = 0;
   // Extra lines of the dump (list rows, drop-down items), each without a newline.
   virtual std::vector<std::string> DumpDetails() const { return {}; }
 };
@@ -112,6 +115,7 @@ struct Ui::Impl : public QObject {
   std::vector<HotKey> hotKeys;
   bool injecting = false;
   QEvent* lastKeyEvent = nullptr;
+  QPointer<QWidget> lastKeyTarget;
 
   // Shell state.
   bool inputButtonShown = false;
@@ -119,10 +123,13 @@ struct Ui::Impl : public QObject {
   LedMode led = LedMode::kOff;
 
   ScriptDriver* script = nullptr;  // set while a script plays
+  std::unique_ptr<BusLink> bus;    // null: windows of this process only
 
   // Window table.
   WindowHandle Register(Window* window);
   void Unregister(WindowHandle handle);
+  // The window's title or class changed.
+  void Relist(Window* window);
   Window* Local(WindowHandle handle) const;
   Window* Foreground() const;
   void Activate(Window* window, bool byTap = false);
@@ -134,11 +141,19 @@ struct Ui::Impl : public QObject {
 
   // Keys from the host keyboard, the script or SendKey. Returns true when a window took it.
   bool RouteKey(int code, bool up, bool repeated);
+  bool RouteToWindows(int code, bool up, bool repeated);
+  // The shell's own keys: application keys, the Start menu, power.
+  void ShellKey(int code, bool up);
+  bool windowsKeyAlone = false;
   // Hands a key that no window took to the focused control.
   void KeyToFocus(int code, bool up);
   void TypeText(const std::u16string& text);
-  // A tap at logical screen pixels: press and release.
-  void Tap(Point p);
+  // A press and release of a host key, as the host keyboard gives them.
+  void HostKey(int qtKey);
+  // A tap at logical screen pixels: press and release (twice for a double tap).
+  void Tap(Point p, bool twice = false);
+  // Tap and hold: the context-menu request of what lies at p.
+  void Hold(Point p);
 
   // Modal loops.
   int RunLoop(QEventLoop& loop);

@@ -12,6 +12,9 @@
 
 namespace plx {
 
+// The program device.ini [appkeys] gives for an application key; empty for none.
+std::u16string ProgramForAppKeyImpl(const IniFile* config, int key);
+
 class KeyboardImpl : public Keyboard {
  public:
   explicit KeyboardImpl(Ui::Impl& ui) : ui_(ui) {}
@@ -42,6 +45,10 @@ class ShellImpl : public Shell {
   int RegisterDriveNotifications(WindowHandle window, unsigned message) override;
   void DeregisterDriveNotifications(int id) override;
   bool OpenDocument(const std::u16string& path) override;
+  bool SendAsEmail(const std::u16string& path) override;
+  bool Beam(const std::u16string& path) override;
+  bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
+                       std::u16string* chosen) override;
   void SetLed(LedMode mode) override;
   LedMode Led() const override;
 
@@ -49,6 +56,7 @@ class ShellImpl : public Shell {
   // Runs on the user-interface thread for each card event.
   void OnCardEvent(const CardEvent& event);
   Ui::Impl& ui_;
+  QObject context_;  // card events queued for this shell go with it
   FileSystem* fs_ = nullptr;
   int cardListener_ = 0;
   struct Registration {

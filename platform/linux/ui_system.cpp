@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "script_driver.h"
+#include "ui_bus.h"
 #include "ui_screen.h"
 #include "ui_services.h"
 
@@ -31,12 +34,15 @@ Ui::Impl::Impl(WindowSystemOptions o)
 
 Ui::Impl::~Impl() {
   if (qApp) qApp->removeEventFilter(this);
+  bus.reset();
   delete screen;
 }
 
 WindowHandle Ui::Impl::Register(Window* window) {
   WindowHandle handle =
-      (static_cast<WindowHandle>(getpid() & 0x7FFF) << 16) | (nextHandle++ & 0xFFFF);
+      bus ? bus->NewHandle()
+          : (static_cast<WindowHandle>(getpid() & 0x7FFF) << 16) | (nextHandle++ & 0xFFFF);
+  if (bus) bus->List(handle, window->ClassName(), window->Title());
   windows[handle] = window;
   zOrder.push_back(handle);
   std::lock_guard lock(liveMutex);
@@ -51,6 +57,7 @@ void Ui::Impl::Unregister(WindowHandle handle) {
     live.erase(handle);
   }
   windows.erase(handle);
+  if (bus) bus->Unlist(handle);
   zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), handle), zOrder.end());
   hotKeys.erase(std::remove_if(hotKeys.begin(), hotKeys.end(),
                                [handle](const HotKey& h) { return h.window == handle; }),
@@ -59,6 +66,11 @@ void Ui::Impl::Unregister(WindowHandle handle) {
   if (after && after != before && before && before->handle() == 0) {
     Deliver(after->handle(), kMsgActivate, 1, 0);
   }
+  UpdateShell();
+}
+
+void Ui::Impl::Relist(Window* window) {
+  if (bus && window->handle()) bus->List(window->handle(), window->ClassName(), window->Title());
   UpdateShell();
 }
 
@@ -98,14 +110,15 @@ void Ui::Impl::Activate(Window* window, bool byTap) {
 std::intptr_t Ui::Impl::Deliver(WindowHandle handle, unsigned message, std::uintptr_t w,
                                 std::intptr_t l) {
   Window* window = Local(handle);
-  if (!window) return 0;
-  return WindowAccess::Dispatch(*window, message, w, l);
+  if (window) return WindowAccess::Dispatch(*window, message, w, l);
+  if (bus) return bus->Send(handle, message, w, l).value_or(0);
+  return 0;
 }
 
 bool Ui::Impl::Post(WindowHandle handle, unsigned message, std::uintptr_t w, std::intptr_t l) {
   {
     std::lock_guard lock(liveMutex);
-    if (!live.count(handle)) return false;
+    if (!live.count(handle)) return bus && bus->Post(handle, message, w, l);
   }
   QMetaObject::invokeMethod(
       this, [this, handle, message, w, l] { Deliver(handle, message, w, l); },
@@ -120,6 +133,27 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
     keysDown.insert(code);
   // An open popup menu takes the keys.
   if (QApplication::activePopupWidget()) return false;
+  if (!up) windowsKeyAlone = code == kKeyWindows;
+  bool taken = RouteToWindows(code, up, repeated);
+  if (!taken) ShellKey(code, up);
+  return taken;
+}
+
+void Ui::Impl::ShellKey(int code, bool up) {
+  // What the handheld's shell does with the keys no program takes; there are no other
+  // programs to start here, so it says what it would do.
+  if (!up && code >= kKeyApp1 && code <= 0xCF) {
+    std::u16string program = ProgramForAppKeyImpl(options.config, code);
+    std::fprintf(stderr, "Shell: %s %s\n", KeyName(code).c_str(),
+                 program.empty() ? "starts nothing" : ("starts " + N(program)).c_str());
+  } else if (up && code == kKeyWindows && windowsKeyAlone) {
+    std::fprintf(stderr, "Shell: Start menu\n");
+  } else if (!up && code == kKeyPower) {
+    std::fprintf(stderr, "Shell: power key\n");
+  }
+}
+
+bool Ui::Impl::RouteToWindows(int code, bool up, bool repeated) {
   Window* fg = Foreground();
   bool held = false;
   for (const HotKey& h : hotKeys) {
@@ -173,6 +207,18 @@ void Ui::Impl::KeyToFocus(int code, bool up) {
   injecting = false;
 }
 
+void Ui::Impl::HostKey(int qtKey) {
+  QString text;
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || qtKey == Qt::Key_Space) text = QChar(qtKey);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) text = QChar(qtKey).toLower();
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QWidget* target = FocusWidget();
+    if (!target) target = screen;
+    QKeyEvent event(type, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
 void Ui::Impl::TypeText(const std::u16string& text) {
   QWidget* target = FocusWidget();
   if (!target) return;
@@ -189,7 +235,7 @@ void Ui::Impl::TypeText(const std::u16string& text) {
 }
 
 namespace {
-void SendMouse(QWidget* target, QPoint local, QPoint global) {
+void SendMouse(QWidget* target, QPoint local, QPoint global, bool twice) {
   QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &move);
   QPointer<QWidget> guard(target);
@@ -200,10 +246,28 @@ void SendMouse(QWidget* target, QPoint local, QPoint global) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+  if (!twice || !guard) return;
+  QMouseEvent again(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &again);
+  if (!guard) return;
+  QMouseEvent last(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &last);
 }
 }  // namespace
 
-void Ui::Impl::Tap(Point p) {
+void Ui::Impl::Hold(Point p) {
+  QPoint pt(p.x, p.y);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QWidget* target = screen->childAt(pt);
+  if (!target) target = screen;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(screen, pt),
+                          screen->mapToGlobal(pt));
+  QApplication::sendEvent(target, &event);
+}
+
+void Ui::Impl::Tap(Point p, bool twice) {
   QPoint pt(p.x, p.y);
   QPoint global = screen->mapToGlobal(pt);
   if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -211,7 +275,7 @@ void Ui::Impl::Tap(Point p) {
       QPoint inPopup = popup->mapFromGlobal(global);
       QWidget* target = popup->childAt(inPopup);
       if (!target) target = popup;
-      SendMouse(target, target->mapFromGlobal(global), global);
+      SendMouse(target, target->mapFromGlobal(global), global, twice);
       return;
     }
     // A tap outside a popup closes it and goes on to what lies under it.
@@ -227,7 +291,7 @@ void Ui::Impl::Tap(Point p) {
       break;
     }
   }
-  SendMouse(target, target->mapFrom(screen, pt), global);
+  SendMouse(target, target->mapFrom(screen, pt), global, twice);
 }
 
 int Ui::Impl::RunLoop(QEventLoop& loop) {
@@ -315,6 +379,9 @@ void Ui::Impl::OpenMenuBarPopup(int side) {
 }
 
 QImage Ui::Impl::Grab() const {
+  // Lists lay out new rows from a timer of their own: a shot taken before it shows them.
+  for (QTreeView* view : screen->findChildren<QTreeView*>())
+    if (view->isVisible()) view->doItemsLayout();
   QPixmap pixmap = screen->grab();
   if (QWidget* popup = QApplication::activePopupWidget()) {
     QPainter p(&pixmap);
@@ -331,10 +398,15 @@ bool Ui::Impl::AnswersAtOnce() const {
 
 bool Ui::Impl::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-  if (injecting || event == lastKeyEvent || QApplication::activePopupWidget()) return false;
+  if (injecting || QApplication::activePopupWidget()) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || !(widget == screen || screen->isAncestorOf(widget))) return false;
+  // A key the focused control ignored comes again on its way up to the parents.
+  if (event == lastKeyEvent && lastKeyTarget && widget != lastKeyTarget &&
+      widget->isAncestorOf(lastKeyTarget))
+    return false;
   lastKeyEvent = event;
+  lastKeyTarget = widget;
   auto* key = static_cast<QKeyEvent*>(event);
   bool up = event->type() == QEvent::KeyRelease;
   if (up && key->isAutoRepeat()) return false;
@@ -381,6 +453,7 @@ Image Ui::LoadBitmap(int id) const {
 }
 
 WindowHandle Ui::FindWindow(std::u16string_view className, std::u16string_view title) {
+  if (impl_->bus) return impl_->bus->Find(className, title);
   for (WindowHandle h : impl_->zOrder) {
     Window* w = impl_->Local(h);
     if (!w) continue;
@@ -415,7 +488,9 @@ bool Ui::SetForegroundWindow(WindowHandle window) {
   return true;
 }
 
-bool Ui::IsWindow(WindowHandle window) { return impl_->Local(window) != nullptr; }
+bool Ui::IsWindow(WindowHandle window) {
+  return impl_->Local(window) != nullptr || (impl_->bus && impl_->bus->IsWindow(window));
+}
 
 int Ui::Run() {
   if (impl_->quitting) return impl_->quitCode;
@@ -425,6 +500,12 @@ int Ui::Run() {
 }
 
 void Ui::Quit(int code) { impl_->Quit(code); }
+
+void Ui::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+bool Ui::IsMenuOpen() const { return QApplication::activePopupWidget() != nullptr; }
 
 void Ui::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
@@ -477,8 +558,19 @@ std::string TakeOption(int& argc, char** argv, const std::string& name) {
   return value;
 }
 
+// The offscreen display cannot raise windows or grab the keyboard and says so each time a
+// menu opens, and Qt finds no runtime folder on machines without a login session: neither
+// matters here. Everything else goes to the usual place.
+QtMessageHandler previousHandler = nullptr;
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
 void EnsureApplication(int scale) {
   if (QApplication::instance()) return;
+  previousHandler = qInstallMessageHandler(FilterMessages);
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -517,6 +609,13 @@ std::unique_ptr<WindowSystem> WindowSystem::Start(int& argc, char** argv,
   if (u.options.config)
     for (const std::string& problem : u.keyMap->Apply(*u.options.config))
       std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!u.options.runDir.empty()) {
+    std::string error;
+    u.bus = BusLink::Start(u, u.options.runDir, &error);
+    if (!u.bus)
+      std::fprintf(stderr, "window bus: %s; the windows of other programs cannot be reached\n",
+                   error.c_str());
+  }
   u.screen = new ScreenWidget(u, options.screen.screenWidth, options.screen.screenHeight);
   u.screen->show();
   u.screen->activateWindow();

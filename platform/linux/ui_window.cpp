@@ -111,6 +111,7 @@ void Window::Destroy() {
     std::map<int, std::unique_ptr<ControlBase>> controls;
   };
   auto* holder = new Holder;
+  for (auto& [id, control] : impl_->controls) control->Detach();
   holder->controls = std::move(impl_->controls);
   holder->setParent(widget);
   widget->deleteLater();
@@ -128,7 +129,7 @@ WindowHandle Window::handle() const { return impl_->handle; }
 
 void Window::SetTitle(std::u16string_view title) {
   impl_->title = std::u16string(title);
-  U(*this).UpdateShell();
+  if (impl_->handle) U(*this).Relist(this);
 }
 std::u16string Window::Title() const { return impl_->title; }
 std::u16string Window::ClassName() const { return impl_->className; }

@@ -91,6 +91,7 @@ TEST(ScriptDriver, BadLinesEndTheProgramWithTheirLineNumber) {
       {"wait soon\n", ":1: expected 'wait MS'"},
       {"answer maybe\n", ":1: expected 'answer ok|cancel|yes|no'"},
       {"dump all\n", ":1: 'dump' takes no arguments"},
+      {"hostkey Hyper+Q\n", ":1: unknown host key 'Hyper+Q'"},
       {"wait 1\ntap 10 400\nquit\n", ":2: tap 10 400 is off the screen"},
       {"shot /nonexistent/folder/x.png\nquit\n", ":1: cannot write /nonexistent/folder/x.png"},
   };

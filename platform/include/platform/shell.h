@@ -63,6 +63,18 @@ class Shell {
   // Opens a document with the program registered for its kind. False when none is.
   virtual bool OpenDocument(const std::u16string& path) = 0;
 
+  // Hands a file to the handheld's e-mail service as an attachment, or to its infrared
+  // beam; composing and sending are the service's business. The platform has neither
+  // service: it writes "Shell: e-mail PATH" or "Shell: beam PATH" to standard error and
+  // returns true. False when the path is empty.
+  virtual bool SendAsEmail(const std::u16string& path) = 0;
+  virtual bool Beam(const std::u16string& path) = 0;
+
+  // Asks the user for a folder of the handheld's file system, starting at initial. False
+  // when cancelled. Under a script (or without a display) initial is chosen at once.
+  virtual bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
+                               std::u16string* chosen) = 0;
+
   // The notification LED, drawn in the top bar and shown in the script's dump.
   virtual void SetLed(LedMode mode) = 0;
   virtual LedMode Led() const = 0;

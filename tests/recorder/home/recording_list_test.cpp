@@ -163,6 +163,15 @@ TEST_F(RecordingListTest, RecordingsBelowOneKilobyteAreDeleted) {
   }
 }
 
+TEST_F(RecordingListTest, SmallRecordingThatCannotBeDeletedIsStillNotListed) {
+  MakeRecording("locked.wav", 600);
+  MakeRecording("fine.wav", 2048);
+  std::filesystem::permissions(Host("locked.wav"), std::filesystem::perms::owner_read);
+  Fill();
+  EXPECT_TRUE(TestDevice::Exists(Host("locked.wav")));
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"fine.wav"});
+}
+
 TEST_F(RecordingListTest, SizeAndDateComeFromTheWholeSizeAndTheCreationTime) {
   MakeRecording("huge.wav", 2048);
   MakeRecording("old.wav", 2048);
