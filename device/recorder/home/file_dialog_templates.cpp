@@ -6,13 +6,12 @@
 namespace plx {
 namespace {
 
-// 9 points at the handheld's 96 pixels per inch.
-constexpr int kDialogFontHeight = 12;
+constexpr int kDialogFontPoints = 9;
 
 Font DialogFont(const DeviceInfo& screen) {
   Font font;
   font.face = IsSquareScreen(screen) ? u"Arial" : u"MS Shell Dlg";
-  font.height = kDialogFontHeight;
+  font.height = PointsToPixels(kDialogFontPoints);
   return font;
 }
 
