@@ -1,5 +1,7 @@
 #include "flashgauge/card_test_primitives.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -47,7 +49,11 @@ std::uint64_t TestFileBytes(std::uint64_t fileSize, std::uint32_t chunkSize) {
 
 std::int32_t SpeedOf(std::uint64_t bytes, std::uint32_t elapsedMs) {
   if (elapsedMs < 1) return 0;
-  return static_cast<std::int32_t>(bytes * 1000 / elapsedMs);
+  // A host disk can pass 2 GB/s: shown as the largest speed the 32-bit figure holds, not
+  // wrapped to a negative one.
+  const std::uint64_t speed = bytes * 1000 / elapsedMs;
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(speed, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::u16string CardTestPrimitives::FindCardFolder() {

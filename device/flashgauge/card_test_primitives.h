@@ -33,7 +33,7 @@ std::u16string TestFilePath(const std::u16string& cardFolder, int index);
 // The bytes of one test file: whole chunks covering the file size (one more than fit,
 // unless the chunk is not smaller than the file).
 std::uint64_t TestFileBytes(std::uint64_t fileSize, std::uint32_t chunkSize);
-// Bytes × 1000 / ms without overflow; 0 when the run took under 1 ms.
+// Bytes × 1000 / ms without overflow; 0 when the run took under 1 ms; at most INT32_MAX.
 std::int32_t SpeedOf(std::uint64_t bytes, std::uint32_t elapsedMs);
 
 class CardTestPrimitives {

@@ -1,6 +1,5 @@
 #include "ui_bus.h"
 
-#if __has_include("window_bus.h")
 #include <unistd.h>
 
 #include <QObject>
@@ -78,17 +77,3 @@ std::unique_ptr<BusLink> BusLink::Start(Ui::Impl& ui, const std::string& runDir,
 }
 
 }  // namespace plx
-
-#else
-
-namespace plx {
-
-// Until the window bus is built in, every program keeps to its own windows.
-std::unique_ptr<BusLink> BusLink::Start(Ui::Impl&, const std::string&, std::string* error) {
-  if (error) *error = "no window bus in this build";
-  return nullptr;
-}
-
-}  // namespace plx
-
-#endif

@@ -141,6 +141,10 @@ struct Ui::Impl : public QObject {
 
   // Keys from the host keyboard, the script or SendKey. Returns true when a window took it.
   bool RouteKey(int code, bool up, bool repeated);
+  bool RouteToWindows(int code, bool up, bool repeated);
+  // The shell's own keys: application keys, the Start menu, power.
+  void ShellKey(int code, bool up);
+  bool windowsKeyAlone = false;
   // Hands a key that no window took to the focused control.
   void KeyToFocus(int code, bool up);
   void TypeText(const std::u16string& text);

@@ -12,6 +12,9 @@
 
 namespace plx {
 
+// The program device.ini [appkeys] gives for an application key; empty for none.
+std::u16string ProgramForAppKeyImpl(const IniFile* config, int key);
+
 class KeyboardImpl : public Keyboard {
  public:
   explicit KeyboardImpl(Ui::Impl& ui) : ui_(ui) {}

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -132,6 +133,27 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
     keysDown.insert(code);
   // An open popup menu takes the keys.
   if (QApplication::activePopupWidget()) return false;
+  if (!up) windowsKeyAlone = code == kKeyWindows;
+  bool taken = RouteToWindows(code, up, repeated);
+  if (!taken) ShellKey(code, up);
+  return taken;
+}
+
+void Ui::Impl::ShellKey(int code, bool up) {
+  // What the handheld's shell does with the keys no program takes; there are no other
+  // programs to start here, so it says what it would do.
+  if (!up && code >= kKeyApp1 && code <= 0xCF) {
+    std::u16string program = ProgramForAppKeyImpl(options.config, code);
+    std::fprintf(stderr, "Shell: %s %s\n", KeyName(code).c_str(),
+                 program.empty() ? "starts nothing" : ("starts " + N(program)).c_str());
+  } else if (up && code == kKeyWindows && windowsKeyAlone) {
+    std::fprintf(stderr, "Shell: Start menu\n");
+  } else if (!up && code == kKeyPower) {
+    std::fprintf(stderr, "Shell: power key\n");
+  }
+}
+
+bool Ui::Impl::RouteToWindows(int code, bool up, bool repeated) {
   Window* fg = Foreground();
   bool held = false;
   for (const HotKey& h : hotKeys) {
@@ -357,6 +379,9 @@ void Ui::Impl::OpenMenuBarPopup(int side) {
 }
 
 QImage Ui::Impl::Grab() const {
+  // Lists lay out new rows from a timer of their own: a shot taken before it shows them.
+  for (QTreeView* view : screen->findChildren<QTreeView*>())
+    if (view->isVisible()) view->doItemsLayout();
   QPixmap pixmap = screen->grab();
   if (QWidget* popup = QApplication::activePopupWidget()) {
     QPainter p(&pixmap);
@@ -476,6 +501,12 @@ int Ui::Run() {
 
 void Ui::Quit(int code) { impl_->Quit(code); }
 
+void Ui::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+bool Ui::IsMenuOpen() const { return QApplication::activePopupWidget() != nullptr; }
+
 void Ui::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 const DeviceInfo& Ui::screen() const { return impl_->options.screen; }
@@ -527,8 +558,19 @@ std::string TakeOption(int& argc, char** argv, const std::string& name) {
   return value;
 }
 
+// The offscreen display cannot raise windows or grab the keyboard and says so each time a
+// menu opens, and Qt finds no runtime folder on machines without a login session: neither
+// matters here. Everything else goes to the usual place.
+QtMessageHandler previousHandler = nullptr;
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
 void EnsureApplication(int scale) {
   if (QApplication::instance()) return;
+  previousHandler = qInstallMessageHandler(FilterMessages);
   if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

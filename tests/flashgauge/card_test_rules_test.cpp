@@ -32,11 +32,13 @@ TEST(TestFiles, HoldWholeChunksCoveringTheSize) {
     EXPECT_EQ(TestFileBytes(c.size, c.chunk), c.bytes) << c.size << "/" << c.chunk;
 }
 
-TEST(Speed, IsZeroUnderOneMillisecondAndDoesNotOverflow) {
+TEST(Speed, IsZeroUnderOneMillisecondAndDoesNotOverflowOrWrap) {
   EXPECT_EQ(SpeedOf(65536, 0), 0);
   EXPECT_EQ(SpeedOf(262144, 1000), 262144);
   // 4 GiB in 10 s: the product with 1000 needs 64 bits.
   EXPECT_EQ(SpeedOf(4ull << 30, 10000), 429496729);
+  // 3 GB in a second is more than the 32-bit figure holds: the largest, never negative.
+  EXPECT_EQ(SpeedOf(3'000'000'000ull, 1000), 2147483647);
 }
 
 TEST(Verdict, FirstMatchingRowWinsWithStrictThresholds) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -189,6 +190,27 @@ TEST_F(DialogTest, DoModalReturnsTheResultOfEndDialogAndReenablesTheOwner) {
   EXPECT_EQ(Recorder(ui(), 999).DoModal(), -1);
 }
 
+TEST_F(DialogTest, MessagesPostedFromAnotherThreadRunOnTheWindowThread) {
+  Recorder modal(ui(), kEmptyDialog);
+  std::thread poster;
+  std::thread::id handledOn;
+  WindowHandle h = 0;
+  modal.onInit = [&](Recorder& d) {
+    h = d.handle();
+    Ui* u = &ui();
+    poster = std::thread([u, h = h] {
+      for (std::uintptr_t i = 1; i <= 3; ++i) EXPECT_TRUE(u->PostMessage(h, kMsgUser + 5, i, 0));
+      EXPECT_TRUE(u->PostMessage(h, kMsgUser + 5, 99, 8));
+    });
+  };
+  modal.onUser = [&](Recorder&, std::uintptr_t) { handledOn = std::this_thread::get_id(); };
+  EXPECT_EQ(modal.DoModal(), 8);
+  poster.join();
+  EXPECT_EQ(handledOn, std::this_thread::get_id());
+  EXPECT_EQ(modal.seen, (std::vector<std::string>{"user 1", "user 2", "user 3", "user 99"}));
+  EXPECT_FALSE(ui().PostMessage(h, kMsgUser, 0, 0));  // the dialog is gone
+}
+
 TEST_F(DialogTest, TitleBarOkEndsTheDialogWithOk) {
   Recorder modal(ui(), kEmptyDialog);
   std::string error;
@@ -264,9 +286,47 @@ TEST_F(DialogTest, TapsDoubleTapsAndHoldsOnListRows) {
   EXPECT_EQ(list->SelectionMark(), 1);
 }
 
+TEST_F(DialogTest, OwnerDrawnListRowsAreDrawnByTheirWindow) {
+  Recorder dialog(ui(), kListDialog);
+  std::vector<int> drawn;
+  dialog.onDraw = [&](const DrawItem& item, Painter& p) {
+    if (item.controlId != 1074) return;
+    drawn.push_back(item.item);
+    p.FillRect(item.rect, item.selected ? Rgb(0, 0, 255) : Rgb(255, 0, 0));
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto* list = dynamic_cast<ListView*>(
+      dialog.CreateItem({ControlKind::kListView, 1074, u"", Rect::At(0, 160, 240, 100),
+                         kStyleOwnerDraw | kStyleNoHeader}));
+  ASSERT_NE(list, nullptr);
+  list->AddColumn(u"Name", 120);
+  list->AddColumn(u"Size", 120);
+  list->SetRowHeight(20);
+  for (int i = 0; i < 3; ++i) list->InsertRow(i, u"row");
+  list->Select(1);
+  Image shot = ui().GrabScreen();
+  auto at = [&](int x, int y) { return shot.At(x * testing::kTestScale, y * testing::kTestScale); };
+  // The list starts at 26 + 160 on the screen; rows of 20 pixels, drawn across both columns.
+  EXPECT_EQ(at(10, 186 + 10), Rgb(255, 0, 0));
+  EXPECT_EQ(at(200, 186 + 10), Rgb(255, 0, 0));
+  EXPECT_EQ(at(10, 186 + 30), Rgb(0, 0, 255));
+  EXPECT_EQ(at(10, 186 + 50), Rgb(255, 0, 0));
+  EXPECT_EQ(list->RowAt(Point{5, 45}), 2);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+}
+
 TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   Recorder dialog(ui(), kListDialog);
-  dialog.onPaint = [](Painter& p) { p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0)); };
+  dialog.onPaint = [](Painter& p) {
+    p.FillRect(Rect::At(100, 200, 30, 30), Rgb(0, 200, 0));
+    // A 2 x 1 bitmap, its left pixel the transparent colour, stretched over the green.
+    Image image = Image::Filled(2, 1, Rgb(255, 0, 255));
+    image.pixels[1] = 0xFF000000u;
+    p.DrawImageTransparent(image, Rect::At(100, 220, 20, 10), Rgb(255, 0, 255));
+    p.FrameRect(Rect::At(150, 200, 20, 20), Rgb(0, 0, 0), 2);
+    p.DrawText(u"W", Rect::At(180, 200, 30, 30), Font{u"Tahoma", 24, true}, Rgb(0, 0, 0),
+               kTextCenter | kTextVCenter);
+  };
   dialog.onDraw = [](const DrawItem& item, Painter& p) {
     EXPECT_EQ(item.controlId, 500);
     p.FillRect(item.rect, Rgb(255, 0, 0));
@@ -280,6 +340,15 @@ TEST_F(DialogTest, OwnerDrawnButtonAndWindowPaintReachTheScreen) {
   EXPECT_EQ(at(25, 230), Rgb(255, 0, 0));
   EXPECT_EQ(at(25, 236), Rgb(0, 0, 255));
   EXPECT_EQ(at(110, 236), Rgb(0, 200, 0));
+  EXPECT_EQ(at(104, 250), Rgb(0, 200, 0));  // transparent: the green shows
+  EXPECT_EQ(at(115, 250), Rgb(0, 0, 0));
+  EXPECT_EQ(at(150, 226), Rgb(0, 0, 0));  // the frame
+  EXPECT_EQ(at(151, 227), Rgb(0, 0, 0));
+  EXPECT_EQ(at(160, 236), Rgb(255, 255, 255));  // inside the frame
+  int dark = 0;
+  for (int y = 226; y < 256; ++y)
+    for (int x = 180; x < 210; ++x) dark += at(x, y).r < 100;
+  EXPECT_GT(dark, 20);                   // the letter was drawn
   EXPECT_EQ(at(5, 5), Rgb(0, 40, 120));  // the top bar
 }
 
@@ -301,6 +370,30 @@ TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
   EXPECT_NE(out.find("  menu 32779 \"Greyed\" disabled unchecked\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  menu 32780 \"About\" enabled checked current\n"), std::string::npos) << out;
   EXPECT_EQ(dialog.seen.back(), "command 32780 0");
+  EXPECT_FALSE(ui().IsMenuOpen());
+}
+
+TEST_F(DialogTest, ClosedMenuChoosesNothing) {
+  Recorder dialog(ui(), kMainDialog);
+  Menu popup({{u"File", 32805}});
+  std::vector<int> chosen;
+  bool openDuringTimer = false;
+  dialog.onUser = [&](Recorder& d, std::uintptr_t w) {
+    if (w != 2) return;
+    d.SetTimer(1, 1);  // fires while the menu waits
+    chosen.push_back(d.TrackPopupMenu(popup, Point{20, 60}));
+    ui().Quit(0);
+  };
+  dialog.onTimer = [&](Recorder& d, int) {
+    d.KillTimer(1);
+    openDuringTimer = ui().IsMenuOpen();
+    ui().CloseMenus();
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.Post(kMsgUser + 5, 2, 0);
+  ui().Run();
+  EXPECT_TRUE(openDuringTimer);
+  EXPECT_EQ(chosen, (std::vector<int>{0}));
 }
 
 TEST(ScreenSizes, FullScreenDialogsAndScreenshotsFollowTheDevicesScreen) {

@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
+#include "recording_keyboard.h"
 #include "temp_dir.h"
 #include "ui_fixture.h"
 
@@ -185,6 +186,41 @@ TEST_F(KeysTest, SynthesizedKeysArriveFromTheEventLoopAndSetTheKeyState) {
   keyboard().SendKey(kKeyPower, true);
   ui().ProcessEvents();
   EXPECT_FALSE(keyboard().IsKeyDown(kKeyPower));
+}
+
+TEST_F(KeysTest, KeysNoWindowTakesGoToTheShell) {
+  KeyWindow window(ui(), u"Keys", {kKeyApp3});
+  ::testing::internal::CaptureStderr();
+  // The handheld's own button handling: Windows key, application key, Windows key.
+  Play(
+      "key down Windows\npress App2\npress App3\nkey up Windows\n"
+      "key down Windows\nkey up Windows\nkey down Power\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Shell: App2 starts nothing\n"
+            "Shell: Start menu\n"
+            "Shell: power key\n");
+}
+
+TEST_F(KeysTest, RecordingKeyboardSeesWhatTheProgramSendsAndWindowsStillGetIt) {
+  KeyWindow window(ui(), u"Keys", {});
+  testing::RecordingKeyboard keys(&keyboard());
+  keys.SendKey(kKeyWindows, false);
+  keys.SendKey(kKeyApp2, false);
+  keys.SendKey(kKeyApp2, true);
+  keys.SendKey(kKeyWindows, true);
+  EXPECT_TRUE(keys.RegisterHotKey(window.handle(), 4001, kModWindows, kKeyApp3));
+  EXPECT_FALSE(keys.RegisterHotKey(window.handle(), 4001, kModWindows, kKeyApp4));
+  ::testing::internal::CaptureStderr();
+  Play("press App3\n");
+  ::testing::internal::GetCapturedStderr();
+  using Sent = testing::RecordingKeyboard::SentKey;
+  EXPECT_EQ(keys.sent(),
+            (std::vector<Sent>{
+                {kKeyWindows, false}, {kKeyApp2, false}, {kKeyApp2, true}, {kKeyWindows, true}}));
+  EXPECT_EQ(keys.registrations().size(), 1u);
+  EXPECT_EQ(window.seen,
+            (std::vector<std::string>{"down Windows", "down App2", "up App2", "up Windows",
+                                      "hotkey 4001 down App3", "hotkey 4001 up App3"}));
 }
 
 TEST_F(KeysTest, SoftKeyOpensTheMenuBarPopup) {

@@ -40,6 +40,8 @@ FileInformationLines FileInformationFor(std::uint32_t size, const WaveFileFormat
       bits = u"16 Bits";
       seconds >>= 1;
     }
+    // Every channel takes its share of the bytes, as every byte of a 16-bit sample does.
+    if (format.channels > 1) seconds /= format.channels;
     lines.formatLine = channels + u", " + bits + u", PCM " + rate;
   } else if (format.formatTag == kGsmFormatTag) {
     lines.formatLine = channels + u", GSM 6.10 " + rate;

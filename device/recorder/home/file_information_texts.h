@@ -19,8 +19,9 @@ struct FileInformationLines {
 };
 
 // The lines for a file of size bytes (the low 32 bits count) whose header holds format.
-// The playing time counts the header as sound. A sample rate of 0 (a damaged header)
-// gives a PCM or unknown file the playing time 00:00:00.
+// The playing time counts the header as sound; a PCM file's time is shared out among its
+// channels. A sample rate of 0 (a damaged header) gives a PCM or unknown file the playing
+// time 00:00:00.
 FileInformationLines FileInformationFor(std::uint32_t size, const WaveFileFormat& format);
 
 // The lines for the file at path: its size as the file system reports it (0 when it is

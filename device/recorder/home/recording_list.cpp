@@ -24,7 +24,6 @@ void RecordingList::FillRecordingList(const std::u16string& folder) {
   ReadStoredAlarms();
   rows_.clear();
   ListFolder();
-  IndexEntries();
   DropAlarmsOfMissingFiles();
 
   int column = ValidColumn(settings_->sortColumn);
@@ -45,43 +44,54 @@ void RecordingList::ReadStoredAlarms() {
 
 void RecordingList::ListFolder() {
   // Only the stored alarms can belong to a file: every other entry is made here, one per
-  // name, and a folder holds no two names that differ only in case.
+  // name, and a folder holds no two names that differ only in case. Each name is folded
+  // once, for the ".WAV" test, the stored alarms and the index alike.
   std::unordered_map<std::u16string, AlarmRecord*> stored;
-  for (DatabaseRecord* entry : entries_) {
-    AlarmRecord* record = AsAlarm(entry);
-    stored.emplace(FoldCase(record->fileName), record);
+  entryIndex_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    AlarmRecord* record = AsAlarm(entries_[i]);
+    std::u16string folded = FoldCase(record->fileName);
+    stored.emplace(folded, record);
+    entryIndex_.emplace(std::move(folded), i);
   }
+  storedPresent_.clear();
+
+  auto append = [&](const FindData& data, std::u16string folded, bool isFolder) {
+    auto entry = std::make_unique<AlarmRecord>();
+    entry->fileName = data.name;
+    entry->folderPath = folder_;
+    entry->isFolder = isFolder;
+    // A full list shows the row without an entry.
+    if (entries_.Append(std::move(entry)))
+      entryIndex_.emplace(std::move(folded), entries_.size() - 1);
+  };
 
   FileSystem& fs = *platform_.fs;
   std::vector<FindData> found = fs.Find(folder_ + u"*.*");
   searchFailed_ = found.empty() && fs.LastError() != kErrorFileNotFound;
+  rows_.reserve(found.size());
   for (const FindData& data : found) {
-    bool isFolder = (data.attributes & kAttributeDirectory) != 0;
-    if (isFolder) {
+    std::u16string folded = FoldCase(data.name);
+    auto match = stored.find(folded);
+    if (data.attributes & kAttributeDirectory) {
       rows_.push_back({data.name, {}, {}, kFolderImage});
-      auto entry = std::make_unique<AlarmRecord>();
-      entry->fileName = data.name;
-      entry->folderPath = folder_;
-      entry->isFolder = true;
-      entries_.Append(std::move(entry));  // a full list shows the row without an entry
+      if (match != stored.end()) storedPresent_.insert(match->second);
+      append(data, std::move(folded), true);
       continue;
     }
-    if (UpperCase(data.name).find(u".WAV") == std::u16string::npos) continue;
+    if (folded.find(u".wav") == std::u16string::npos) continue;  // ".WAV" in any case
     if (data.size < kSmallestRecording) {
       // Deleted or not, it is not listed.
       fs.DeleteFile(folder_ + data.name);
       continue;
     }
     rows_.push_back({data.name, SizeText(data.size), DateText(data.creationTime), kRecordingImage});
-    auto match = stored.find(FoldCase(data.name));
     if (match != stored.end()) {
       match->second->isFolder = false;
-      continue;
+      storedPresent_.insert(match->second);
+    } else {
+      append(data, std::move(folded), false);
     }
-    auto entry = std::make_unique<AlarmRecord>();
-    entry->fileName = data.name;
-    entry->folderPath = folder_;
-    entries_.Append(std::move(entry));
   }
 }
 
@@ -89,13 +99,10 @@ void RecordingList::DropAlarmsOfMissingFiles() {
   // A folder that could not be searched (a card pulled out) keeps its alarms until a
   // search finds the folder without the recording.
   if (searchFailed_ || !alarms_) return;
-  std::unordered_set<std::u16string> names;
-  for (const RecordingRow& row : rows_) names.insert(FoldCase(row.name));
   std::vector<AlarmRecord*> gone;
   for (DatabaseRecord* entry : entries_) {
     AlarmRecord* record = AsAlarm(entry);
-    if (!record->isFolder && EqualIgnoringCase(record->folderPath, folder_) &&
-        !names.count(FoldCase(record->fileName)))
+    if (record->ObjectId() != 0 && !record->isFolder && !storedPresent_.count(record))
       gone.push_back(record);
   }
   for (AlarmRecord* record : gone)
@@ -127,7 +134,7 @@ AlarmRecord* RecordingList::EntryForName(const std::u16string& name) {
 void RecordingList::SortRecordingList(int column) {
   column = ValidColumn(column);
   int direction = direction_[column];
-  rows_ = SortRows(rows_, column, direction);
+  rows_ = SortRows(std::move(rows_), column, direction);
   sortColumn_ = column;
   settings_->sortColumn = column;
   settings_->sortFlag = direction != 0;

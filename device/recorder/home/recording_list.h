@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/alarm_database.h"
@@ -140,6 +141,7 @@ class RecordingList {
   RecordList entries_;
   // Folded file name -> index of the first entry of that name; checked at each use.
   std::unordered_map<std::u16string, std::size_t> entryIndex_;
+  std::unordered_set<const AlarmRecord*> storedPresent_;  // stored alarms whose name is listed
   bool searchFailed_ = false;
 
   std::array<int, kColumnCount> direction_{1, 1, 1};

@@ -7,10 +7,10 @@ namespace {
 
 // group in the procedure's order, with before(a, b) on the group's indices.
 template <typename Before>
-void AppendOrdered(const std::vector<const RecordingRow*>& group, Before before,
+void AppendOrdered(const std::vector<RecordingRow*>& group, Before before,
                    std::vector<RecordingRow>* out) {
   for (std::size_t index : ExchangeOrder(group.size(), before)) {
-    RecordingRow row = *group[index];
+    RecordingRow row = std::move(*group[index]);
     row.image = row.IsFolder() ? kFolderImage : kRecordingImage;
     out->push_back(std::move(row));
   }
@@ -18,11 +18,10 @@ void AppendOrdered(const std::vector<const RecordingRow*>& group, Before before,
 
 }  // namespace
 
-std::vector<RecordingRow> SortRows(const std::vector<RecordingRow>& rows, int column,
-                                   int direction) {
-  std::vector<const RecordingRow*> folders;
-  std::vector<const RecordingRow*> files;
-  for (const RecordingRow& row : rows) (row.IsFolder() ? folders : files).push_back(&row);
+std::vector<RecordingRow> SortRows(std::vector<RecordingRow> rows, int column, int direction) {
+  std::vector<RecordingRow*> folders;
+  std::vector<RecordingRow*> files;
+  for (RecordingRow& row : rows) (row.IsFolder() ? folders : files).push_back(&row);
   bool descending = direction != 0;
 
   // Numeric keys are read once per row, not at every comparison.

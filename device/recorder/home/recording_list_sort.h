@@ -21,7 +21,6 @@ inline constexpr int kDateColumn = 2;
 inline constexpr int kColumnCount = 3;
 
 // rows in their new order; column is one of the three, direction 0 or 1.
-std::vector<RecordingRow> SortRows(const std::vector<RecordingRow>& rows, int column,
-                                   int direction);
+std::vector<RecordingRow> SortRows(std::vector<RecordingRow> rows, int column, int direction);
 
 }  // namespace plx

@@ -10,11 +10,15 @@
 // which any thread may call.
 //
 // Coordinates are logical screen pixels (the handheld's 240 x 320, 320 x 320 or
-// 240 x 240); a window's client coordinates start below its own top-left corner; the
-// screen's top 26 pixels are the shell's top bar.
+// 240 x 240); a window's client coordinates start at its own top-left corner; the
+// screen's top 26 pixels are the shell's top bar, a menu bar takes the bottom 26.
+// Dialogs are placed full screen below the top bar unless their template says otherwise.
 //
-// A program's main starts the window system once (StartWindowSystem, at the end of this
-// header) and reaches everything else through the Platform context.
+// Windows of other programs of the device are reached by handle through FindWindow,
+// SendMessage and PostMessage (w and l cross as numbers; pointers do not).
+//
+// A program's main starts the window system once (WindowSystem::Start, at the end of
+// this header) and reaches everything else through the Platform context.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +88,8 @@ struct Font {
   bool underline = false;
   bool italic = false;
 };
+// A size in points on the handheld's 96-dot-per-inch screen, in pixels (7 points: 9).
+constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 // A bitmap held in memory: width x height pixels, row by row, 0xAARRGGBB.
 struct Image {
@@ -481,7 +487,9 @@ class Window {
   // at rect in screen pixels. False when it exists already.
   bool Create(std::u16string_view title, std::u16string_view className, const Rect& rect,
               unsigned style = 0, Window* owner = nullptr);
-  // Destroys the window and its controls; the object stays usable for Create.
+  // Destroys the window and its controls; the object stays usable for Create. Safe inside
+  // the window's own handlers. The destructor destroys a window still open, but by then
+  // a subclass's OnDestroy is no longer called: call Destroy first where that matters.
   void Destroy();
   bool IsCreated() const;
   // Device-wide handle; 0 before Create.
@@ -553,6 +561,8 @@ class Window {
 
   // Shows a popup menu at a point in screen pixels and waits for the choice. Returns the
   // command chosen (0 when dismissed); sends it as a command unless kPopupReturnCommand.
+  // The window first gets kMsgInitMenuPopup. A tap outside the menu closes it and goes on
+  // to what lies under it.
   int TrackPopupMenu(const Menu& popup, Point screenPoint, unsigned flags = 0);
 
   // Screen pixels to the window's client pixels and back.
@@ -679,6 +689,9 @@ class Ui {
   void Quit(int code);
   // Runs what is queued (messages, timers that are due) and returns.
   void ProcessEvents();
+  // Closes an open popup menu as if it were dismissed (its TrackPopupMenu returns 0).
+  void CloseMenus();
+  bool IsMenuOpen() const;
 
   // The screen in logical pixels.
   const DeviceInfo& screen() const;
@@ -699,7 +712,7 @@ class Ui {
 // ---------------------------------------------------------------------------------------
 // Starting the window system: a program's main, before any window
 //
-// StartWindowSystem takes these out of argv:
+// WindowSystem::Start takes these out of argv:
 //   --script FILE   plays FILE into the event loop (also PLX_SCRIPT=FILE);
 //   --scale N       draws each logical pixel as N x N display pixels (also PLX_SCALE; the
 //                   default is [display] scale in device.ini, else 2).
@@ -717,13 +730,26 @@ class Ui {
 //   hold X Y             tap and hold: the context-menu request (kMsgContextMenu)
 //   wait MS              lets the program run for MS milliseconds
 //   answer ok|cancel|yes|no   the answer to the next message box
-//   dump                 the active window's controls to standard output
-//   shot FILE.png        a screenshot
-//   quit                 ends the program (exit code 0)
-// Each message box is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER".
-// Under a script, a message box without a queued answer answers its first button at once.
-// A line the driver does not understand ends the program with code 2 and a message that
-// names the file and line.
+//   dump                 the active window's controls to standard output (below)
+//   shot FILE.png        a screenshot (screen size times the display scale)
+//   quit                 ends every loop: Ui::Run returns 0 and modal dialogs kIdCancel, so
+//                        the program ends as it does when closed
+// Commands run one after another from the event loop, whichever loop runs (a modal
+// dialog's, a popup menu's); a script that ends without quit leaves the program running.
+// The dump:
+//   window "TITLE" class CLASS [dialog ID]
+//     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus]
+//       row N "CELL" "CELL" ... [selected]       (list views)
+//       item N "TEXT"                            (drop-down lists)
+//     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (open popup)
+//   led off|on|blink
+//   end
+// Texts are UTF-8 with \n for line breaks.
+// Each message box is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER"
+// (line breaks as \n). Under a script, or without a display, a message box without a
+// queued answer answers its first button at once. A line the driver does not understand,
+// a tap off the screen or a shot that cannot be written ends the program with code 2 and a
+// message "FILE:LINE: why" on standard error.
 
 struct WindowSystemOptions {
   DeviceInfo screen;
@@ -736,7 +762,9 @@ struct WindowSystemOptions {
 
 class WindowSystem {
  public:
-  // Creates the Qt application when there is none. Takes --script and --scale out of argv.
+  // Creates the host's application object when there is none (once per process; a later
+  // Start keeps its display scale). Takes --script and --scale out of argv; exits with
+  // code 2 when the script cannot be read or parsed.
   static std::unique_ptr<WindowSystem> Start(int& argc, char** argv, WindowSystemOptions options);
   ~WindowSystem();
 

@@ -1,0 +1,71 @@
+// Windows of two programs on one device: found by title and class, messages both ways.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/ui.h"
+#include "temp_dir.h"
+
+namespace plx {
+namespace {
+
+// Answers the peer's send-back while this program waits in SendMessage.
+class Home : public Window {
+ public:
+  using Window::Window;
+  int posted = 0;
+
+ protected:
+  std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+    if (message == kMsgUser + 7) return static_cast<std::intptr_t>(w) * 2;
+    if (message == kMsgUser + 8) {
+      ++posted;
+      ui().Quit(0);
+      return 0;
+    }
+    return Window::OnMessage(message, w, l);
+  }
+};
+
+TEST(UiBus, WindowsOfAnotherProgramAreFoundAndAnswer) {
+  testing::TempDir dir;
+  std::string command =
+      std::string("QT_QPA_PLATFORM=offscreen " PLX_BIN_DIR "/ui_bus_peer ") + dir.path();
+  std::unique_ptr<FILE, int (*)(FILE*)> peer(popen(command.c_str(), "r"), pclose);
+  ASSERT_NE(peer, nullptr);
+  char line[16] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, peer.get()), nullptr);  // its window is listed
+
+  int argc = 1;
+  char name[] = "t";
+  char* argv[] = {name, nullptr};
+  WindowSystemOptions options;
+  options.runDir = dir.path();
+  auto system = WindowSystem::Start(argc, argv, options);
+  Ui& ui = system->ui();
+  Home home(ui);
+  ASSERT_TRUE(home.Create(u"Parlivox", u"Home", Rect::At(0, 26, 240, 294)));
+
+  WindowHandle alarm = ui.FindWindow(u"", u"PlxAlarm");
+  ASSERT_NE(alarm, 0u);
+  EXPECT_EQ(ui.FindWindow(u"Peer", u""), alarm);
+  EXPECT_EQ(ui.FindWindow(u"Home", u"Parlivox"), home.handle());
+  EXPECT_EQ(ui.FindWindow(u"Peer", u"Parlivox"), 0u);
+  EXPECT_TRUE(ui.IsWindow(alarm));
+  EXPECT_EQ(ui.FromHandle(alarm), nullptr);
+
+  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 1, 41, 0), 42);
+  // The peer sends back to this window while this program waits for its answer.
+  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 2, home.handle(), 0), 110);
+  // A post there, a post back here.
+  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 3, home.handle(), 0));
+  ui.Run();
+  EXPECT_EQ(home.posted, 1);
+
+  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
+  EXPECT_EQ(pclose(peer.release()), 0);
+}
+
+}  // namespace
+}  // namespace plx
