@@ -1,0 +1,45 @@
+#include "recorder/home/move_file_dialog_logic.h"
+
+#include "recorder/home/file_messages.h"
+
+namespace plx {
+
+MoveFileDialogLogic::MoveFileDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes,
+                                         NameDialogView* view, std::u16string sourceFolder,
+                                         std::u16string fileName)
+    : fs_(fs),
+      messageBoxes_(messageBoxes),
+      view_(view),
+      sourceFolder_(std::move(sourceFolder)),
+      fileName_(std::move(fileName)) {}
+
+void MoveFileDialogLogic::Open() { view_->SetEditText(u""); }
+
+void MoveFileDialogLogic::Ok() {
+  std::u16string destination = view_->EditText();
+  if (!destination.empty() && destination.back() != u'\\') destination += u'\\';
+  if (destination.empty()) {
+    Warn(kEnterValidPathText);
+    return;
+  }
+  // The platform confines the path to the device and refuses to replace a file; between
+  // volumes it copies and deletes the source only once the copy is complete.
+  if (!fs_->Move(sourceFolder_ + fileName_, destination + fileName_)) {
+    Warn(kEnterValidPathText);
+    return;
+  }
+  destination_ = destination;
+  view_->End(kIdOk);
+}
+
+void MoveFileDialogLogic::Cancel() { view_->End(kIdCancel); }
+
+void MoveFileDialogLogic::Clear() { view_->SetEditText(u""); }
+
+void MoveFileDialogLogic::Help() { view_->ShowHelp(); }
+
+void MoveFileDialogLogic::Warn(const char16_t* text) {
+  messageBoxes_->Show(view_->MessageOwner(), text, kWarningCaption, kMbOk | kMbIconWarning);
+}
+
+}  // namespace plx
