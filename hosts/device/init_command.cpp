@@ -31,6 +31,12 @@ IniFile DefaultSettings(bool soundCard) {
   ini.Set("device", "screen_height", "320");
   ini.Set("device", "platform_major", "5");
   ini.Set("device", "platform_minor", "2");
+  ini.SetSectionComment("display",
+                        "scale: how many host pixels one pixel of the handheld's screen takes.");
+  ini.Set("display", "scale", "2");
+  ini.SetSectionComment("keys",
+                        "HOSTKEY = CODE lines change which host key stands for which handheld "
+                        "key, for example F5 = 0xC1 (the README lists the defaults).");
   ini.SetSectionComment("clock",
                         "start = YYYY-MM-DD HH:MM:SS runs the device's clock from that time "
                         "whenever a program starts; empty: the host's local time.");

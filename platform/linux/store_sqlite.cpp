@@ -222,11 +222,12 @@ void SqliteObjectStore::DropSubscription(std::int64_t row) {
 }
 
 void SqliteObjectStore::Deliver(const Change& change) {
+  StoreChangeSink* sink = sink_.load();
   std::vector<std::int64_t> stale;
   for (const auto& sub : change.subscribers) {
     bool reached =
         IsProcessRunning(sub.process) &&
-        (!sink_ || sink_->Post(sub.window, change.message, change.wParam, change.lParam));
+        (!sink || sink->Post(sub.window, change.message, change.wParam, change.lParam));
     if (!reached) stale.push_back(sub.row);
   }
   if (stale.empty()) return;
@@ -477,8 +478,8 @@ ErrorCode SqliteObjectStore::DeleteDatabase(const std::u16string& name) {
   }
   // The registrations went with the database; only dead processes are left untold.
   for (auto& sub : change.subscribers) {
-    if (IsProcessRunning(sub.process) && sink_)
-      sink_->Post(sub.window, change.message, change.wParam, change.lParam);
+    if (StoreChangeSink* sink = sink_.load(); IsProcessRunning(sub.process) && sink)
+      sink->Post(sub.window, change.message, change.wParam, change.lParam);
   }
   return kErrorSuccess;
 }

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -34,6 +35,7 @@ class SqliteObjectStore : public ObjectStore {
   ErrorCode Flush() override;
   ErrorCode CloseDatabase(DatabaseHandle handle) override;
   std::vector<DatabaseInfo> ListDatabases() override;
+  void SetChangeSink(StoreChangeSink* sink) override { sink_ = sink; }
 
  private:
   struct OpenHandle {
@@ -65,7 +67,7 @@ class SqliteObjectStore : public ObjectStore {
   void Deliver(const Change& change);
 
   sqlite3* db_;
-  StoreChangeSink* sink_;
+  std::atomic<StoreChangeSink*> sink_;
   ProcessIdentity self_;
   std::mutex mutex_;
   std::map<DatabaseHandle, OpenHandle> handles_;

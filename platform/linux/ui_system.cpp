@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "script_driver.h"
+#include "platform/store.h"
 #include "ui_bus.h"
 #include "ui_screen.h"
 #include "ui_services.h"
@@ -520,7 +521,23 @@ void Ui::MessageBeep() { QApplication::beep(); }
 // ---------------------------------------------------------------------------------------
 // WindowSystem
 
+// The object store's change messages, posted to the windows that asked for them in any
+// program of the device.
+class UiStoreSink : public StoreChangeSink {
+ public:
+  explicit UiStoreSink(Ui& ui) : ui_(ui) {}
+  bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t w,
+            std::intptr_t l) override {
+    return ui_.PostMessage(window, message, w, l);
+  }
+
+ private:
+  Ui& ui_;
+};
+
 struct WindowSystem::Parts {
+  std::unique_ptr<UiStoreSink> storeSink;
+  ObjectStore* store = nullptr;  // the store whose change messages go through storeSink
   std::unique_ptr<Ui> ui;
   std::unique_ptr<KeyboardImpl> keyboard;
   std::unique_ptr<ShellImpl> shell;
@@ -531,6 +548,7 @@ struct WindowSystem::Parts {
 WindowSystem::WindowSystem() : parts_(std::make_unique<Parts>()) {}
 
 WindowSystem::~WindowSystem() {
+  if (parts_->store) parts_->store->SetChangeSink(nullptr);
   parts_->script.reset();
   parts_->messageBoxes.reset();
   parts_->shell.reset();
@@ -654,6 +672,11 @@ void WindowSystem::Attach(Platform& platform) {
   platform.keyboard = parts_->keyboard.get();
   platform.messageBoxes = parts_->messageBoxes.get();
   parts_->shell->SetFileSystem(platform.fs);
+  if (platform.store) {
+    parts_->storeSink = std::make_unique<UiStoreSink>(*parts_->ui);
+    parts_->store = platform.store;
+    parts_->store->SetChangeSink(parts_->storeSink.get());
+  }
 }
 
 bool WindowSystem::PlayScript(const std::string& text, const std::string& name,

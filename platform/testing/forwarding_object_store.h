@@ -38,6 +38,7 @@ class ForwardingObjectStore : public ObjectStore {
   ErrorCode Flush() override { return target_->Flush(); }
   ErrorCode CloseDatabase(DatabaseHandle handle) override { return target_->CloseDatabase(handle); }
   std::vector<DatabaseInfo> ListDatabases() override { return target_->ListDatabases(); }
+  void SetChangeSink(StoreChangeSink* sink) override { target_->SetChangeSink(sink); }
 
  protected:
   ObjectStore* target() const { return target_; }

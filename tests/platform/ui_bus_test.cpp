@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <memory>
+#include <thread>
 
+#include "platform/context.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "temp_dir.h"
 
@@ -55,13 +59,56 @@ TEST(UiBus, WindowsOfAnotherProgramAreFoundAndAnswer) {
   EXPECT_TRUE(ui.IsWindow(alarm));
   EXPECT_EQ(ui.FromHandle(alarm), nullptr);
 
-  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 1, 41, 0), 42);
+  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 11, 41, 0), 42);
   // The peer sends back to this window while this program waits for its answer.
   EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 2, home.handle(), 0), 110);
   // A post there, a post back here.
   EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 3, home.handle(), 0));
   ui.Run();
   EXPECT_EQ(home.posted, 1);
+
+  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
+  EXPECT_EQ(pclose(peer.release()), 0);
+}
+
+TEST(UiBus, StoreChangesReachTheWindowOfAnotherProgram) {
+  testing::TempDir dir;
+  const std::string storePath = dir / "objectstore.db";
+  std::string command = std::string("QT_QPA_PLATFORM=offscreen " PLX_BIN_DIR "/ui_bus_peer ") +
+                        dir.path() + " " + storePath;
+  std::unique_ptr<FILE, int (*)(FILE*)> peer(popen(command.c_str(), "r"), pclose);
+  ASSERT_NE(peer, nullptr);
+  char line[16] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, peer.get()), nullptr);  // subscribed
+
+  std::string why;
+  auto store = OpenObjectStore(storePath, nullptr, nullptr, &why);  // outlives the windows
+  ASSERT_NE(store, nullptr) << why;
+  int argc = 1;
+  char name[] = "t";
+  char* argv[] = {name, nullptr};
+  WindowSystemOptions options;
+  options.runDir = dir.path();
+  auto system = WindowSystem::Start(argc, argv, options);
+  Platform platform;
+  platform.store = store.get();
+  system->Attach(platform);
+  Ui& ui = system->ui();
+  WindowHandle alarm = ui.FindWindow(u"Peer", u"PlxAlarm");
+  ASSERT_NE(alarm, 0u);
+
+  DatabaseHandle shared = 0;
+  ASSERT_EQ(store->OpenDatabase(u"Shared", 0, 0, &shared), kErrorSuccess);
+  ObjectId written = 0;
+  ASSERT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 7)}, &written), kErrorSuccess);
+  ASSERT_NE(written, 0u);
+  // The message is posted; a send after it is answered once the peer has run it.
+  std::intptr_t seen = 0;
+  for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
+    seen = ui.SendMessage(alarm, kMsgUser + 14, 0, 0);
+    if (seen == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(static_cast<ObjectId>(seen), written);
 
   EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
   EXPECT_EQ(pclose(peer.release()), 0);

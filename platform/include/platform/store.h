@@ -152,6 +152,10 @@ class ObjectStore {
     std::uint32_t recordCount = 0;
   };
   virtual std::vector<DatabaseInfo> ListDatabases() = 0;
+
+  // Replaces the sink change messages go through (null: none are sent). The window layer
+  // sets its own when it starts and takes it away before it ends.
+  virtual void SetChangeSink(StoreChangeSink* sink) = 0;
 };
 
 // Opens (creating when missing) the object store in the SQLite file dbPath. A file that is

@@ -773,7 +773,9 @@ class WindowSystem {
   Keyboard& keyboard();
   MessageBoxes& messageBoxes();
   // Fills ui, shell, keyboard and messageBoxes of the context, and takes the file system
-  // of the context for drive notifications.
+  // of the context for drive notifications and its object store, whose change messages
+  // then reach the windows that asked for them in any program of the device. The store
+  // must outlive the window system.
   void Attach(Platform& platform);
   // Plays a script given as text (name is used in messages); the same as --script. An
   // earlier script's quit no longer holds.
