@@ -1,7 +1,7 @@
 // plxdevice: creates a device folder and looks after it.
 //
 //   plxdevice init   [--device DIR]     create the device (device.ini, fs/, objectstore.db)
-//   plxdevice status [--device DIR]     print its settings, cards and property databases
+//   plxdevice status [--device DIR]     print its settings, cards, databases and notifications
 //   plxdevice card insert|remove NAME [--device DIR]
 
 #include <cstdio>
@@ -14,14 +14,15 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: plxdevice [--device DIR] COMMAND\n"
-               "  init                  create the device folder with default settings\n"
-               "  status                print the device's settings, cards and databases\n"
-               "  card insert NAME      insert the storage card NAME\n"
-               "  card remove NAME      remove the storage card NAME\n"
-               "The device folder is DIR, else $PLX_DEVICE, else "
-               "$XDG_DATA_HOME/parlivox/device.\n");
+  std::fprintf(
+      stderr,
+      "usage: plxdevice [--device DIR] COMMAND\n"
+      "  init                  create the device folder with default settings\n"
+      "  status                print the device's settings, cards, databases and notifications\n"
+      "  card insert NAME      insert the storage card NAME\n"
+      "  card remove NAME      remove the storage card NAME\n"
+      "The device folder is DIR, else $PLX_DEVICE, else "
+      "$XDG_DATA_HOME/parlivox/device.\n");
 }
 
 }  // namespace

@@ -7,11 +7,26 @@
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/msgbox.h"
+#include "platform/notify.h"
 #include "platform/store.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
 namespace plx::host {
+namespace {
+
+// One line per registered notification: handle, time, program and its command line.
+void PrintNotifications(const Platform& p) {
+  std::printf("Notifications\n");
+  auto all = p.notifications->List();
+  if (all.empty()) std::printf("  none\n");
+  for (const auto& n : all)
+    std::printf("  %u: %s %s \"%s\"%s\n", n.handle, FormatSystemTime(n.trigger.startTime).c_str(),
+                N(n.trigger.application).c_str(), N(n.commandLine).c_str(),
+                n.fired ? " (fired)" : "");
+}
+
+}  // namespace
 
 int StatusCommand(const std::string& deviceDir) {
   std::string error;
@@ -49,6 +64,8 @@ int StatusCommand(const std::string& deviceDir) {
   for (const auto& db : databases)
     std::printf("  %s: %u record%s\n", N(db.name).c_str(), db.recordCount,
                 db.recordCount == 1 ? "" : "s");
+
+  PrintNotifications(p);
   return 0;
 }
 

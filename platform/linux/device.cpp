@@ -9,6 +9,7 @@
 #include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
 #include "platform/fs_device.h"
+#include "platform/notify.h"
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "platform/system.h"
@@ -57,6 +58,7 @@ struct Device::Services {
   std::unique_ptr<ObjectStore> store;
   std::unique_ptr<Registry> registry;
   std::unique_ptr<AudioSystem> audio;
+  std::unique_ptr<Notifications> notifications;
   std::string storeRecovery;
   Platform platform;
 };
@@ -105,6 +107,11 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
     return nullptr;
   }
 
+  s->notifications = OpenNotifications(s->paths.objectStore, nullptr, &why);
+  if (!s->notifications) {
+    if (error) *error = "cannot open the notifications: " + why;
+    return nullptr;
+  }
   s->audio = MakeAudioSystem(s->config, dir, error);
   if (!s->audio) return nullptr;
 
@@ -115,6 +122,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   s->platform.store = s->store.get();
   s->platform.registry = s->registry.get();
   s->platform.audio = s->audio.get();
+  s->platform.notifications = s->notifications.get();
   device->services_ = std::move(s);
   return device;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/notify.h"
 #include "temp_dir.h"
 
 namespace {
@@ -17,13 +18,14 @@ struct ToolRun {
 };
 
 ToolRun Plxdevice(const std::string& device, const std::string& args) {
-  std::string command = std::string(PLX_BIN_DIR) + "/plxdevice --device '" + device + "' " +
-                        args + " 2>&1";
+  std::string command =
+      std::string(PLX_BIN_DIR) + "/plxdevice --device '" + device + "' " + args + " 2>&1";
   ToolRun run{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    run.output.append(buffer.data(), n);
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -93,6 +95,44 @@ TEST_F(PlxdeviceTool, StatusOfAMissingDeviceSaysHowToMakeOne) {
   ToolRun status = Plxdevice(device_, "status");
   EXPECT_NE(status.status, 0);
   EXPECT_NE(status.output.find("plxdevice init"), std::string::npos) << status.output;
+}
+
+// The part of the status after heading.
+std::string After(const std::string& text, const std::string& heading) {
+  auto at = text.find(heading);
+  return at == std::string::npos ? "" : text.substr(at);
+}
+
+TEST_F(PlxdeviceTool, StatusListsTheRegisteredNotifications) {
+  ASSERT_EQ(Plxdevice(device_, "init").status, 0);
+  EXPECT_EQ(After(Plxdevice(device_, "status").output, "Notifications\n"),
+            "Notifications\n  none\n");
+
+  auto notifications = plx::OpenNotifications(device_ + "/objectstore.db");
+  ASSERT_TRUE(notifications);
+  plx::NotificationTrigger trigger;
+  trigger.application = u"\\Windows\\Start Menu\\Programs\\Plxalarm.lnk";
+  trigger.startTime.year = 2009;
+  trigger.startTime.month = 3;
+  trigger.startTime.day = 14;
+  trigger.startTime.hour = 9;
+  plx::NotificationHandle first = 0, second = 0;
+  ASSERT_EQ(notifications->SetUserNotification(0, trigger, nullptr, &first), plx::kErrorSuccess);
+  trigger.startTime.hour = 8;
+  trigger.startTime.minute = 30;
+  ASSERT_EQ(notifications->SetUserNotification(0, trigger, nullptr, &second), plx::kErrorSuccess);
+  notifications->FireDue(plx::SystemTimeToFileTime(trigger.startTime));
+
+  EXPECT_EQ(After(Plxdevice(device_, "status").output, "Notifications\n"),
+            "Notifications\n"
+            "  " +
+                std::to_string(second) +
+                ": 2009-03-14 08:30:00 \\Windows\\Start Menu\\Programs\\Plxalarm.lnk "
+                "\"AppRunToHandleNotification\" (fired)\n"
+                "  " +
+                std::to_string(first) +
+                ": 2009-03-14 09:00:00 \\Windows\\Start Menu\\Programs\\Plxalarm.lnk "
+                "\"AppRunToHandleNotification\"\n");
 }
 
 }  // namespace
