@@ -116,8 +116,9 @@ void PlaybackEngine::PlaybackPass() {
   if (!OpenDevice()) {
     power_->StopKeepAwakeTimer();
     RestoreBacklight(*power_, state_);
-    platform_.messageBoxes->Show(0, u"Device Open Error", u"", kMbOk | kMbIconError);
+    // Finished before the message, so a screen waiting for the pass is not held by it.
     state_.passFinished = true;
+    platform_.messageBoxes->Show(0, u"Device Open Error", u"", kMbOk | kMbIconError);
     return;
   }
   SetVolume(static_cast<std::uint16_t>(state_.volumeLevel.load()));

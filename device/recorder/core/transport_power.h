@@ -38,6 +38,21 @@ class PowerControl {
 // The backlight time-out a pass sets, in seconds.
 inline constexpr std::uint32_t kPassBacklightSeconds = 30;
 
+class Registry;
+
+// The backlight time-outs in the platform registry. The idle timer, the keep-awake timer
+// and the change event have no platform service yet and stay the base class's no-ops.
+class RegistryPowerControl : public PowerControl {
+ public:
+  explicit RegistryPowerControl(Registry* registry) : registry_(registry) {}
+  // Both values must be there; a missing key or value reads as false.
+  bool ReadBacklightTimeouts(std::uint32_t* battery, std::uint32_t* ac) override;
+  void WriteBacklightTimeouts(std::uint32_t battery, std::uint32_t ac) override;
+
+ private:
+  Registry* registry_;
+};
+
 // The first steps of every pass: idle timer reset, keep-awake timer started, backlight
 // time-outs saved into state and set to 30 seconds.
 void BeginPassPower(PowerControl& power, TransportState& state);

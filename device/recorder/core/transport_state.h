@@ -30,9 +30,11 @@ struct TransportState {
   std::uint32_t rate = 8000;
   std::uint32_t bits = 8;
 
-  // Backlight time-outs saved at the start of a pass (worker only).
+  // Backlight time-outs saved at the start of a pass (worker only); backlightSaved tells
+  // whether there was anything to save, and so to restore.
   std::uint32_t savedBatteryTimeout = 0;
   std::uint32_t savedAcTimeout = 0;
+  bool backlightSaved = false;
 
   // Playback.
   std::atomic<bool> playing{false};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "faulty_file_system.h"
+#include "platform/registry.h"
 #include "recording_test_rig.h"
 
 namespace plx::testing {
@@ -342,6 +343,43 @@ TEST(RecordingEngine, APassKeepsTheDeviceAwakeAndRestoresTheBacklight) {
   EXPECT_EQ(power.signals, 2);
   EXPECT_EQ(rig.state.savedBatteryTimeout, 60u);
   EXPECT_EQ(rig.state.savedAcTimeout, 120u);
+}
+
+TEST(RecordingEngine, TheBacklightTimeoutsInTheRegistryAreShortenedForAPass) {
+  for (const bool keyExists : {true, false}) {
+    SCOPED_TRACE(keyExists ? "key exists" : "no key");
+    EngineRig rig;
+    std::string error;
+    auto registry = OpenRegistry(rig.dir / "registry.db", nullptr, &error);
+    ASSERT_TRUE(registry) << error;
+    RegistryKey key = 0;
+    if (keyExists) {
+      ASSERT_EQ(registry->CreateKey(kRootCurrentUser, u"ControlPanel\\BackLight", &key), 0u);
+      registry->SetDword(key, u"BatteryTimeout", 0);  // never off
+      registry->SetDword(key, u"ACTimeout", 120);
+      registry->CloseKey(key);
+    }
+    const auto timeouts = [&] {
+      RegistryKey k = 0;
+      if (registry->OpenKey(kRootCurrentUser, u"ControlPanel\\BackLight", &k) != 0)
+        return std::string("none");
+      RegistryValue battery, ac;
+      registry->QueryValue(k, u"BatteryTimeout", &battery);
+      registry->QueryValue(k, u"ACTimeout", &ac);
+      registry->CloseKey(k);
+      return std::to_string(battery.AsDword()) + "/" + std::to_string(ac.AsDword());
+    };
+    RegistryPowerControl power(registry.get());
+    rig.recorder = std::make_unique<RecordingEngine>(rig.platform, rig.state, *rig.file, *rig.in,
+                                                     &power, &rig.listener);
+    rig.UseFormat(kPcm8k8);
+    std::string duringPass;
+    rig.RecordNew("b.wav", 4, [&](std::uint64_t captured) {
+      if (captured == 2) duringPass = timeouts();
+    });
+    EXPECT_EQ(duringPass, keyExists ? "30/30" : "none");
+    EXPECT_EQ(timeouts(), keyExists ? "0/120" : "none");
+  }
 }
 
 TEST(RecordingEngine, TheFileIsReopenedAfterAPassUnlessTheCardWentAway) {

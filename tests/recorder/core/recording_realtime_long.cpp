@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -16,11 +17,24 @@ extern char** environ;
 namespace plx::testing {
 namespace {
 
-TEST(RecordingRealtime, SixtySecondsWithEveryCoreBusy) {
-  const std::string burner = std::string(PLX_BIN_DIR) + "/plx_busy_cores";
-  char* argv[] = {const_cast<char*>(burner.c_str()), const_cast<char*>("150"), nullptr};
+// The other process, ended with the test however it ends.
+struct BusyCores {
+  BusyCores() {
+    const std::string program = std::string(PLX_BIN_DIR) + "/plx_busy_cores";
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("150"), nullptr};
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) pid = 0;
+  }
+  ~BusyCores() {
+    if (pid == 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, burner.c_str(), nullptr, nullptr, argv, environ), 0);
+};
+
+TEST(RecordingRealtime, SixtySecondsWithEveryCoreBusy) {
+  BusyCores busy;
+  ASSERT_NE(busy.pid, 0) << "the busy-cores helper did not start";
 
   VirtualAudioOptions options = FastAudio(PositionSource());
   options.realTime = true;
@@ -30,14 +44,22 @@ TEST(RecordingRealtime, SixtySecondsWithEveryCoreBusy) {
   rig.file->Create(EngineRig::Path("rt.wav"), false);
   rig.file->Close();
 
-  const auto start = std::chrono::steady_clock::now();
+  // The device starts filling its first buffer when the pass has opened it; the first
+  // block arrives once that buffer is full. Time runs from that start to the stop.
+  using Clock = std::chrono::steady_clock;
+  std::atomic<Clock::rep> firstBlock{0};
+  rig.listener.onBlock = [&](std::uint64_t captured, bool) {
+    if (captured == 1) firstBlock = Clock::now().time_since_epoch().count();
+  };
+  const auto start = Clock::now();
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("rt.wav")));
   std::this_thread::sleep_until(start + std::chrono::seconds(60));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto stop = Clock::now();
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(100));
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  const auto bufferTime = std::chrono::duration<double>(4096.0 / format.byteRate());
+  const auto deviceStart = Clock::time_point(Clock::duration(firstBlock.load())) -
+                           std::chrono::duration_cast<Clock::duration>(bufferTime);
+  const double seconds = std::chrono::duration<double>(stop - deviceStart).count();
 
   const auto bytes = rig.ReadFile("rt.wav");
   ASSERT_GE(bytes.size(), 44u);
