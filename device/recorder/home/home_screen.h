@@ -40,9 +40,11 @@ struct HomeScreenHooks {
   std::function<int(HomeScreen& home, const std::u16string& title, AlarmRecord* entry)>
       runRecordScreen;
   // The file dialogs; each returns kIdOk or kIdCancel (FileOperationsScreen).
-  std::function<int(HomeScreen& home, const std::u16string& oldName, std::u16string* name)>
+  // folder: the folder the operation works in, ending in a backslash.
+  std::function<int(HomeScreen& home, const std::u16string& folder, const std::u16string& oldName,
+                    std::u16string* name)>
       runRename;
-  std::function<int(HomeScreen& home, const std::u16string& fileName,
+  std::function<int(HomeScreen& home, const std::u16string& folder, const std::u16string& fileName,
                     std::u16string* destination)>
       runMoveFile;
   std::function<int(HomeScreen& home, const std::u16string& folder)> runCreateFolder;

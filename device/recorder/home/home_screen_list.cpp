@@ -181,11 +181,11 @@ void HomeScreen::SelectCurrentFolderInBox(const std::u16string& folder,
 }
 
 int HomeScreen::RunRenameDialog(const std::u16string& oldName, std::u16string* name) {
-  return hooks.runRename ? hooks.runRename(*this, oldName, name) : kIdCancel;
+  return hooks.runRename ? hooks.runRename(*this, activeFolder_, oldName, name) : kIdCancel;
 }
 
 int HomeScreen::RunMoveFileDialog(const std::u16string& fileName, std::u16string* destination) {
-  return hooks.runMoveFile ? hooks.runMoveFile(*this, fileName, destination) : kIdCancel;
+  return hooks.runMoveFile ? hooks.runMoveFile(*this, activeFolder_, fileName, destination) : kIdCancel;
 }
 
 int HomeScreen::RunCreateFolderDialog() {

@@ -1,6 +1,7 @@
 #include "recorder/resources/recorder_resources.h"
 
 #include "common/app_name.h"
+#include "recorder/home/file_dialog_templates.h"
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/resources/record_screen_resources.h"
@@ -14,6 +15,12 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   AddHomeResources(resources);
   AddKeypadBitmaps(resources);
   AddRecordScreenResources(resources, screenWidth, screenHeight);
+  DeviceInfo screen;
+  screen.screenWidth = screenWidth;
+  screen.screenHeight = screenHeight;
+  for (DialogTemplate& dialog : FileDialogTemplates(screen)) {
+    resources.dialogs.push_back(std::move(dialog));
+  }
   return resources;
 }
 
