@@ -1,0 +1,76 @@
+// The home window's messages from the record/playback screen and the alarm player: an
+// alarm set or deleted, the store's change messages, the repaint and the mode query.
+#include "common/alarm_notification.h"
+#include "home_screen_fixture.h"
+
+namespace plx::hometest {
+namespace {
+
+class HomeMessages : public HomeScreenTest {
+ protected:
+  // The list entry of a recording in the card's folder, with an alarm tomorrow.
+  AlarmRecord* EntryWithAlarm(const std::u16string& name) {
+    AlarmRecord* entry = Home().list().EntryForName(name);
+    EXPECT_NE(entry, nullptr);
+    if (entry == nullptr) return nullptr;
+    entry->alarmTime = SystemTimeToFileTime(SystemTime{2009, 3, 0, 15, 8, 0, 0, 0});
+    entry->pending = true;
+    return entry;
+  }
+  std::vector<ObjectId> StoredIds() {
+    RecordList records;
+    Home().alarms().ReadAll(&records);
+    std::vector<ObjectId> ids;
+    for (DatabaseRecord* record : records) ids.push_back(record->ObjectId());
+    return ids;
+  }
+};
+
+TEST_F(HomeMessages, AnAlarmSetIsStoredAndScheduledAndADeletedOneGoesWithItsNotification) {
+  MakeFile(CardFolder() + "/a.WAV");
+  AlarmRecord* entry = EntryWithAlarm(u"a.WAV");
+  ASSERT_NE(entry, nullptr);
+  Home().Send(home::kMsgAlarmSet, 0, reinterpret_cast<std::intptr_t>(entry));
+  EXPECT_EQ(StoredIds(), std::vector<ObjectId>{entry->ObjectId()});
+  EXPECT_TRUE(entry->notificationSet);
+  EXPECT_NE(app_->settings().alarmNotificationHandle, 0);
+  EXPECT_EQ(platform_.notifications->List().size(), 1u);
+
+  Home().Send(home::kMsgAlarmDeleted, 0, reinterpret_cast<std::intptr_t>(entry));
+  EXPECT_TRUE(StoredIds().empty());
+  EXPECT_EQ(entry->alarmTime, 0u);
+  EXPECT_FALSE(entry->pending);
+  EXPECT_EQ(app_->settings().alarmNotificationHandle, 0);
+  EXPECT_TRUE(platform_.notifications->List().empty());
+  // The list still holds the one entry of its one row.
+  EXPECT_EQ(Home().list().entries().size(), 1u);
+}
+
+TEST_F(HomeMessages, AnAlarmDeletedByAnotherProgramLeavesTheListEntry) {
+  MakeFile(CardFolder() + "/a.WAV");
+  AlarmRecord* entry = EntryWithAlarm(u"a.WAV");
+  ASSERT_NE(entry, nullptr);
+  Home().Send(home::kMsgAlarmSet, 0, reinterpret_cast<std::intptr_t>(entry));
+  const ObjectId id = entry->ObjectId();
+  Home().Send(kMsgRecordDeleted, id, 0);
+  EXPECT_EQ(entry->alarmTime, 0u);
+  EXPECT_EQ(entry->ObjectId(), 0u);
+}
+
+TEST_F(HomeMessages, TheModeQueryIsAnsweredToTheAlarmPlayersWindow) {
+  struct Player : Window {
+    using Window::Window;
+    std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+      if (message == home::kMsgModeQuery) answers.push_back(l);
+      return Window::OnMessage(message, w, l);
+    }
+    std::vector<std::intptr_t> answers;
+  } player(ui());
+  ASSERT_TRUE(player.Create(u"PlxAlarm", u"PlxAlarm", Rect::At(0, 26, 240, 294), kWindowHidden));
+  ActiveRecording.mode = ScreenMode::Playback;
+  Home().Send(home::kMsgModeQuery);
+  EXPECT_EQ(player.answers, std::vector<std::intptr_t>{3});
+}
+
+}  // namespace
+}  // namespace plx::hometest
