@@ -51,5 +51,18 @@ TEST(RecorderSession, FirstRecordingLandsOnTheCardIsListedAndTheSettingsAreStore
       << status.output;
 }
 
+TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
+  RecorderDevice device;
+  std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');
+  const ProgramRun run = device.Recorder({"wait 2000", "dump", "tap 222 13", "wait 500"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("MessageBox [Parlivox] "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("was damaged"), std::string::npos) << run.output;
+  // The defaults: the card is the recording location.
+  EXPECT_NE(run.output.find("173 dropdown \"SDCard\""), std::string::npos) << run.output;
+  EXPECT_NE(device.Plxdevice("status").output.find("ParlivoxPreferences: 1 record"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace plx::e2e
