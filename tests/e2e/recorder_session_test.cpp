@@ -51,6 +51,31 @@ TEST(RecorderSession, FirstRecordingLandsOnTheCardIsListedAndTheSettingsAreStore
       << status.output;
 }
 
+TEST(RecorderSession, TheFileMenuOfATapAndHoldDeletesTheRecording) {
+  RecorderDevice device;
+  std::filesystem::create_directories(device.CardRecordFolder());
+  const ProgramRun made = Shell("sox -n -r 8000 -b 16 -c 1 " +
+                         Quoted(device.CardRecordFolder() + "/memo.wav") + " synth 2 sine 440");
+  ASSERT_EQ(made.status, 0) << made.output;
+  const ProgramRun run = device.Recorder({
+      "wait 2000",
+      "hold 60 81",  // the first row
+      "wait 300",
+      "dump",
+      "answer ok",
+      "tap 120 135",  // "Delete File"
+      "wait 300",
+      "dump",
+      "tap 222 13",
+      "wait 300",
+  });
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("menu 32806 \"Delete File\""), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("MessageBox [File Management] Delete file"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;
+}
+
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
   RecorderDevice device;
   std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');
