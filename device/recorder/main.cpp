@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   options.runDir = device->paths().run;
   std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
   windows->Attach(platform);
-  const Resources resources = RecorderResources(platform.info->screenWidth, platform.info->screenHeight);
+  const Resources resources =
+      RecorderResources(platform.info->screenWidth, platform.info->screenHeight);
   windows->ui().SetResources(&resources);
 
   // A damaged object store was moved aside when the device opened: say so, then run on

@@ -43,7 +43,8 @@ class RecorderDevice {
   // clock starting at clockStart.
   explicit RecorderDevice(int width = 240, int height = 320,
                           const std::string& clockStart = "2026-03-14 09:26:53") {
-    const ProgramRun init = Shell(std::string(PLX_BIN_DIR) + "/plxdevice init --device " + Quoted(path()));
+    const ProgramRun init =
+        Shell(std::string(PLX_BIN_DIR) + "/plxdevice init --device " + Quoted(path()));
     EXPECT_EQ(init.status, 0) << init.output;
     IniFile ini;
     ini.Load(path() + "/device.ini");

@@ -96,9 +96,9 @@ TEST_P(RecorderScreens, HomeScreenShowsAlarmColoursTheHighlightAndMenuMode) {
   ASSERT_EQ(run.status, 0) << run.output;
   if (const char* keep = std::getenv("PLX_SHOT_DIR")) {
     for (const std::string& shot : {normal, menu}) {
-      std::filesystem::copy_file(shot, std::filesystem::path(keep) /
-                                           std::filesystem::path(shot).filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(
+          shot, std::filesystem::path(keep) / std::filesystem::path(shot).filename(),
+          std::filesystem::copy_options::overwrite_existing);
     }
   }
 

@@ -54,8 +54,9 @@ TEST(RecorderSession, FirstRecordingLandsOnTheCardIsListedAndTheSettingsAreStore
 TEST(RecorderSession, TheFileMenuOfATapAndHoldDeletesTheRecording) {
   RecorderDevice device;
   std::filesystem::create_directories(device.CardRecordFolder());
-  const ProgramRun made = Shell("sox -n -r 8000 -b 16 -c 1 " +
-                         Quoted(device.CardRecordFolder() + "/memo.wav") + " synth 2 sine 440");
+  const ProgramRun made =
+      Shell("sox -n -r 8000 -b 16 -c 1 " + Quoted(device.CardRecordFolder() + "/memo.wav") +
+            " synth 2 sine 440");
   ASSERT_EQ(made.status, 0) << made.output;
   const ProgramRun run = device.Recorder({
       "wait 2000",

@@ -3,9 +3,9 @@
 #include "common/alarm_notification.h"
 #include "common/app_name.h"
 #include "platform/keys.h"
+#include "platform/shell.h"
 #include "platform/store.h"
 #include "recorder/active_recording.h"
-#include "platform/shell.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/alarms/alarm_store_messages.h"
 #include "recorder/home/file_information.h"
@@ -38,8 +38,7 @@ HomeScreen::HomeScreen(const Platform& platform, RecorderApp* app)
   RecordingAlarms* recordingAlarms = this;
   folders_ = std::make_unique<StorageFolders>(platform_, settings_, storageScreen);
   list_ = std::make_unique<RecordingList>(platform_, &alarms_, settings_, listView);
-  fileOperations_ =
-      std::make_unique<FileOperations>(platform_, operationsScreen, recordingAlarms);
+  fileOperations_ = std::make_unique<FileOperations>(platform_, operationsScreen, recordingAlarms);
 }
 
 HomeScreen::~HomeScreen() {
@@ -130,8 +129,9 @@ void HomeScreen::BuildKeypad() {
       if (button == HardwareButton::SideButton) area.style |= kStyleHidden;
       CreateItem(area);
     }
-    tapFunctions_[b] = app_ != nullptr ? FunctionForButton(app_->buttons(), ScreenMode::Home, button)
-                                       : ButtonFunction::None;
+    tapFunctions_[b] = app_ != nullptr
+                           ? FunctionForButton(app_->buttons(), ScreenMode::Home, button)
+                           : ButtonFunction::None;
     if (Control* c = Item(id)) c->Invalidate();
   }
   keypadBuilt_ = true;
@@ -191,7 +191,8 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
     case kMsgModeQuery: {
       const WindowHandle player = ui().FindWindow(u"", kAlarmPlayerName);
       if (player != 0) {
-        ui().SendMessage(player, kMsgModeQuery, 0, static_cast<std::intptr_t>(ActiveRecording.mode));
+        ui().SendMessage(player, kMsgModeQuery, 0,
+                         static_cast<std::intptr_t>(ActiveRecording.mode));
       }
       return 0;
     }
@@ -260,7 +261,8 @@ void HomeScreen::OnCommand(int id, int code) {
       return;
     case kStorageBox:
       if (code == kNotifySelChange) {
-        if (auto* box = ItemAs<DropDown>(kStorageBox)) folders_->ChangeStorageLocation(box->Selection());
+        if (auto* box = ItemAs<DropDown>(kStorageBox))
+          folders_->ChangeStorageLocation(box->Selection());
       }
       return;
     case kFolderBox:
@@ -369,8 +371,8 @@ void HomeScreen::ShowMenuPopup(int menuId, int buttonId) {
 void HomeScreen::EnterMenuMode() {
   menuMode_ = true;
   Invalidate();
-  for (int id : {kDeleteButton, kSystemInfoButton, kHelpButton, kStorageBox, kFolderBox,
-                 kMenuModeButton}) {
+  for (int id :
+       {kDeleteButton, kSystemInfoButton, kHelpButton, kStorageBox, kFolderBox, kMenuModeButton}) {
     ShowItem(id, false);
   }
   ShowItem(kSystemMenuButton, true);
@@ -383,8 +385,8 @@ void HomeScreen::LeaveMenuMode() {
   if (auto* button = ItemAs<ImageButton>(kSystemMenuButton)) button->SetPressed(false);
   ShowItem(kSystemMenuButton, false);
   ShowItem(kFileMenuButton, false);
-  for (int id : {kDeleteButton, kSystemInfoButton, kHelpButton, kStorageBox, kFolderBox,
-                 kMenuModeButton}) {
+  for (int id :
+       {kDeleteButton, kSystemInfoButton, kHelpButton, kStorageBox, kFolderBox, kMenuModeButton}) {
     ShowItem(id, true);
   }
   MakeFullScreen();

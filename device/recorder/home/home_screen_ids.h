@@ -70,7 +70,7 @@ inline constexpr int kCmdEmail = 32944;
 inline constexpr int kCmdBeam = 32809;
 
 // Messages.
-inline constexpr unsigned kMsgRunButton = 1034;     // w: HardwareButton
+inline constexpr unsigned kMsgRunButton = 1034;  // w: HardwareButton
 inline constexpr unsigned kMsgBuildKeypad = 1081;
 inline constexpr unsigned kMsgLaunchKey = 0x8064;  // 32868
 inline constexpr unsigned kMsgRepaint = 1049;

@@ -49,11 +49,11 @@ HomeLayout LayoutHomeScreen(int w, int h) {
   // The three icon buttons share what is left at the right end.
   const int iconWidth = 16;
   l.helpButton = Rect::At(w - iconWidth, 1, iconWidth, bar - 2);
-  l.systemInfoButton = Rect::At(l.helpButton.left - iconWidth - (l.square ? 6 : 0), 1, iconWidth,
-                                bar - 2);
+  l.systemInfoButton =
+      Rect::At(l.helpButton.left - iconWidth - (l.square ? 6 : 0), 1, iconWidth, bar - 2);
   const int deleteWidth = l.square ? 26 : 16;
-  l.deleteButton = Rect::At(l.systemInfoButton.left - deleteWidth - (l.square ? 6 : 0), 1,
-                            deleteWidth, bar - 2);
+  l.deleteButton =
+      Rect::At(l.systemInfoButton.left - deleteWidth - (l.square ? 6 : 0), 1, deleteWidth, bar - 2);
   l.separatorY = bar + 1;
   const int keypadTop = h - kTopBar - kKeypadHeight;
   l.keypad = Rect::At(0, keypadTop, l.square ? 320 : 240, kKeypadHeight);
@@ -64,8 +64,7 @@ HomeLayout LayoutHomeScreen(int w, int h) {
   for (const TapCentre& t : kTapCentres) {
     const int cx = t.x + (l.square ? 40 : 0) + (l.square ? 0 : shift);
     const int cy = t.fromBottom == 0 ? -100 : h - t.fromBottom;
-    l.tapAreas[Index(t.button)] =
-        Rect::At(cx - t.width / 2, cy - t.height / 2, t.width, t.height);
+    l.tapAreas[Index(t.button)] = Rect::At(cx - t.width / 2, cy - t.height / 2, t.width, t.height);
   }
   return l;
 }

@@ -1,14 +1,14 @@
 // The home screen's recording list and boxes as the storage logic, the list logic and the
 // file operations see them.
+#include <chrono>
+#include <thread>
+
 #include "platform/ui.h"
 #include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/recorder_app.h"
-
-#include <chrono>
-#include <thread>
 
 namespace plx {
 
@@ -33,9 +33,8 @@ void HomeScreen::RowsChanged() {
   for (int column = 0; column < view->ColumnCount() && column < kColumnCount; ++column) {
     view->SetColumnWidth(column, list_->ColumnWidth(column));
     const int mark = list_->SortMark(column);
-    view->SetHeaderImage(column, mark < 0 ? Image()
-                                          : ui().LoadBitmap(mark == 0 ? kSortUpBitmap
-                                                                      : kSortDownBitmap));
+    view->SetHeaderImage(
+        column, mark < 0 ? Image() : ui().LoadBitmap(mark == 0 ? kSortUpBitmap : kSortDownBitmap));
   }
 }
 
@@ -64,20 +63,23 @@ void HomeScreen::OnDrawItem(const DrawItem& item, Painter& painter) {
     const Image icon =
         ui().LoadBitmap(look.image == kFolderImage ? kFolderRowBitmap : kRecordingRowBitmap);
     const int iconTop = item.rect.top + (item.rect.Height() - icon.height) / 2;
-    painter.DrawImageTransparent(icon, Rect::At(item.rect.left + 2, iconTop, icon.width, icon.height),
-                                 Rgb(255, 0, 255));
+    painter.DrawImageTransparent(
+        icon, Rect::At(item.rect.left + 2, iconTop, icon.width, icon.height), Rgb(255, 0, 255));
     Font font{u"DejaVu Sans", 11};
     const Color text = ToColor(look.text);
     int left = item.rect.left;
     const int widths[] = {list_->ColumnWidth(0), list_->ColumnWidth(1), list_->ColumnWidth(2)};
-    painter.DrawText(row.name, Rect{left + 18, item.rect.top, left + widths[0] - 2, item.rect.bottom},
-                     font, text, kTextLeft | kTextVCenter | kTextEllipsis);
+    painter.DrawText(row.name,
+                     Rect{left + 18, item.rect.top, left + widths[0] - 2, item.rect.bottom}, font,
+                     text, kTextLeft | kTextVCenter | kTextEllipsis);
     left += widths[0];
-    painter.DrawText(row.sizeText, Rect{left, item.rect.top, left + widths[1] - 4, item.rect.bottom},
-                     font, text, kTextRight | kTextVCenter);
+    painter.DrawText(row.sizeText,
+                     Rect{left, item.rect.top, left + widths[1] - 4, item.rect.bottom}, font, text,
+                     kTextRight | kTextVCenter);
     left += widths[1];
-    painter.DrawText(row.dateText, Rect{left + 2, item.rect.top, left + widths[2], item.rect.bottom},
-                     font, text, kTextLeft | kTextVCenter | kTextEllipsis);
+    painter.DrawText(row.dateText,
+                     Rect{left + 2, item.rect.top, left + widths[2], item.rect.bottom}, font, text,
+                     kTextLeft | kTextVCenter | kTextEllipsis);
     return;
   }
   HardwareButton button;
@@ -185,7 +187,8 @@ int HomeScreen::RunRenameDialog(const std::u16string& oldName, std::u16string* n
 }
 
 int HomeScreen::RunMoveFileDialog(const std::u16string& fileName, std::u16string* destination) {
-  return hooks.runMoveFile ? hooks.runMoveFile(*this, activeFolder_, fileName, destination) : kIdCancel;
+  return hooks.runMoveFile ? hooks.runMoveFile(*this, activeFolder_, fileName, destination)
+                           : kIdCancel;
 }
 
 int HomeScreen::RunCreateFolderDialog() {
@@ -224,6 +227,8 @@ void HomeScreen::DropAlarm(int row) {
   alarms_.Delete(entry);
 }
 
-void HomeScreen::Reschedule() { ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_); }
+void HomeScreen::Reschedule() {
+  ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
+}
 
 }  // namespace plx

@@ -49,8 +49,8 @@ DialogTemplate SplashDialog() {
               u"Version 4.2"),
       Control(K::kLabel, kSplashPlatformText, Rect::At(0, 226, 240, 18), kStyleCenter,
               u"POCKET PC"),
-      Control(K::kLabel, kSplashLoadingText, Rect::At(0, 250, 240, 18),
-              kStyleCenter | kStyleHidden, u"Loading files, Please wait..."),
+      Control(K::kLabel, kSplashLoadingText, Rect::At(0, 250, 240, 18), kStyleCenter | kStyleHidden,
+              u"Loading files, Please wait..."),
   };
   return d;
 }
@@ -143,13 +143,16 @@ Image RecordingRowImage() {
 }
 
 Image SortImage(bool up) {
-  return art::WithTransparent(art::Draw(8, 8, Rgb(255, 0, 255), [up](Painter& p) {
-    if (up) {
-      art::FillTriangle(p, {4, 1}, {0, 6}, {7, 6}, Rgb(80, 80, 90));
-    } else {
-      art::FillTriangle(p, {4, 6}, {0, 1}, {7, 1}, Rgb(80, 80, 90));
-    }
-  }), Rgb(255, 0, 255));
+  return art::WithTransparent(
+      art::Draw(8, 8, Rgb(255, 0, 255),
+                [up](Painter& p) {
+                  if (up) {
+                    art::FillTriangle(p, {4, 1}, {0, 6}, {7, 6}, Rgb(80, 80, 90));
+                  } else {
+                    art::FillTriangle(p, {4, 6}, {0, 1}, {7, 1}, Rgb(80, 80, 90));
+                  }
+                }),
+      Rgb(255, 0, 255));
 }
 
 // The splash's artwork: the program's name over a sound wave, in two heights.

@@ -54,7 +54,8 @@ void AddKeypadBitmaps(Resources& resources) {
   for (const KeypadIconResource& icon : kKeypadIconResources) {
     // Codes 22 and 23 share bitmap 534: it is drawn once, for the first.
     bool drawn = false;
-    for (const BitmapResource& bitmap : resources.bitmaps) drawn = drawn || bitmap.id == icon.bitmap;
+    for (const BitmapResource& bitmap : resources.bitmaps)
+      drawn = drawn || bitmap.id == icon.bitmap;
     if (drawn) continue;
     resources.bitmaps.push_back({icon.bitmap, [code = icon.code] { return IconImage(code); }});
   }

@@ -65,8 +65,8 @@ void RecorderApp::FindLaunchKey() {
 void RecorderApp::ReadDeviceProfile() { device_ = DetectDeviceProfile(platform_); }
 
 void RecorderApp::LoadKeypadBitmaps() {
-  const bool square = platform_.info && platform_.info->screenWidth == 320 &&
-                      platform_.info->screenHeight == 320;
+  const bool square =
+      platform_.info && platform_.info->screenWidth == 320 && platform_.info->screenHeight == 320;
   keypadBackground_ = platform_.ui->LoadBitmap(square ? kKeypadBitmapSquare : kKeypadBitmap);
   icons_.clear();
   for (const KeypadIconResource& resource : kKeypadIconResources) {

@@ -87,8 +87,8 @@ TEST(HomeKeyGate, OpensMoreThan200MillisecondsAfterAnUntranslatedPressAcrossMidn
     EXPECT_TRUE(gate.IsOpen());
     gate.NoteUntranslatedPress();
     clock.AdvanceMs(c.laterMs);
-    EXPECT_EQ(gate.IsOpen(), c.open) << c.pressed.hour << ":" << c.pressed.minute << " +"
-                                     << c.laterMs;
+    EXPECT_EQ(gate.IsOpen(), c.open)
+        << c.pressed.hour << ":" << c.pressed.minute << " +" << c.laterMs;
   }
 }
 
@@ -109,11 +109,14 @@ TEST_F(HomeKeys, TapAreasLeftToTheHandheldPassWindowsAndTheApplicationKeyOn) {
     std::vector<RecordingKeyboard::Sent> sent;
   };
   const Case cases[] = {
-      {"Linux Handheld", B::Button3,
+      {"Linux Handheld",
+       B::Button3,
        {{kKeyWindows, false}, {kKeyApp3, false}, {kKeyApp3, true}, {kKeyWindows, true}}},
-      {"Palm Treo 700w", B::Button3,
+      {"Palm Treo 700w",
+       B::Button3,
        {{kKeyWindows, false}, {kKeyApp2, false}, {kKeyApp2, true}, {kKeyWindows, true}}},
-      {"Palm Treo 700w", B::Button2,
+      {"Palm Treo 700w",
+       B::Button2,
        {{kKeyWindows, false}, {kKeyApp1, false}, {kKeyApp1, true}, {kKeyWindows, true}}},
       {"Palm Treo 700w", B::Button1, {}},
   };

@@ -25,9 +25,15 @@ TEST_F(HomePrograms, FunctionsStartTheirProgramsByFixedPaths) {
       {"calendar", B::Button2, F::PpcPrefsCalendar, {}, {"\\windows\\Calendar.exe"}},
       {"home on an application button", B::Button3, F::PpcHome, {}, {"\\windows\\Home.exe"}},
       {"home on the navigation pad", B::LeftNavPad, F::PpcHome, {}, {}},
-      {"messaging falls back to tmail", B::Button4, F::PpcPrefsMessaging, {},
+      {"messaging falls back to tmail",
+       B::Button4,
+       F::PpcPrefsMessaging,
+       {},
        {"\\windows\\Messaging.exe", "\\windows\\tmail.exe"}},
-      {"messaging installed", B::Button4, F::PpcPrefsMessaging, {"\\windows\\Messaging.exe"},
+      {"messaging installed",
+       B::Button4,
+       F::PpcPrefsMessaging,
+       {"\\windows\\Messaging.exe"},
        {"\\windows\\Messaging.exe"}},
   };
   for (const Case& c : cases) {
