@@ -11,6 +11,7 @@
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
+#include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/recorder_app.h"
 
 namespace plx {
@@ -129,9 +130,22 @@ void HomeScreen::BuildKeypad() {
       if (button == HardwareButton::SideButton) area.style |= kStyleHidden;
       CreateItem(area);
     }
-    tapFunctions_[b] = app_ != nullptr
-                           ? FunctionForButton(app_->buttons(), ScreenMode::Home, button)
-                           : ButtonFunction::None;
+    // The area draws the icon of its button's function; a missing icon is reported and
+    // the area keeps what it showed.
+    struct TapIcon : KeypadButton {
+      explicit TapIcon(KeypadIconEntry& e) : entry(e) {}
+      void SetImages(const KeypadIconEntry& images) override { entry = images; }
+      KeypadIconEntry& entry;
+    } icon(tapIcons_[b]);
+    if (app_ != nullptr) {
+      KeypadIconSource source{&app_->buttons(), app_->icons(), ActiveRecording.recPlusState};
+      if (!SetKeypadIcon(platform_, source, icon, ScreenMode::Home, button)) {
+        if (!ChooseKeypadIcon(FunctionForButton(app_->buttons(), ScreenMode::Home, button),
+                              ScreenMode::Home, button, ActiveRecording.recPlusState)) {
+          tapIcons_[b] = KeypadIconEntry{};  // a function without an icon shows none
+        }
+      }
+    }
     if (Control* c = Item(id)) c->Invalidate();
   }
   keypadBuilt_ = true;

@@ -27,6 +27,7 @@
 #include "recorder/home/storage_folders.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
+#include "recorder/shell/keypad_icons.h"
 
 namespace plx {
 
@@ -208,7 +209,7 @@ class HomeScreen : public Dialog,
   std::optional<Deferred> deferred_;
   int driveRegistration_ = 0;
   int driveRegistrations_ = 0;
-  std::array<ButtonFunction, kHardwareButtonCount> tapFunctions_{};
+  std::array<KeypadIconEntry, kHardwareButtonCount> tapIcons_{};
   bool keypadBuilt_ = false;
 };
 

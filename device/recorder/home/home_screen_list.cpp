@@ -92,12 +92,8 @@ void HomeScreen::OnDrawItem(const DrawItem& item, Painter& painter) {
                       area.right - layout_.keypad.left, area.bottom - layout_.keypad.top};
     painter.DrawImagePart(background, source, item.rect);
   }
-  const auto choice = ChooseKeypadIcon(tapFunctions_[Index(button)], ScreenMode::Home, button,
-                                       ActiveRecording.recPlusState);
-  if (!choice) return;
-  const KeypadIconEntry* entry = app_->FindIcon(choice->icon);
-  if (entry == nullptr) return;
-  const Image& image = item.pressed ? entry->pressedImage : entry->normalImage;
+  const KeypadIconEntry& entry = tapIcons_[Index(button)];
+  const Image& image = item.pressed ? entry.pressedImage : entry.normalImage;
   if (image.empty()) return;
   // The icon keeps its proportions inside the area.
   int height = item.rect.Height();
