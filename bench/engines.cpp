@@ -1,0 +1,189 @@
+// The recording and playback pipelines on the fast virtual devices, each beside sox doing
+// the same work on the same source in the same run.
+//
+//   bench_engines [SECONDS]     (default 3600: one hour of audio per format)
+//
+// One line per case: CASE ours=SECONDS sox=SECONDS ratio=SOX/OURS (above 1: ours is faster).
+// Each case is given twice: in wall-clock seconds, and as CASE_cpu in processor seconds
+// (user + system) of our process and of sox.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+// First: see transport_audio.h.
+#include "recorder/core/transport_audio.h"
+//
+#include "common/wave_file.h"
+#include "platform/audio_backends.h"
+#include "platform/device.h"
+#include "platform/fs_device.h"
+#include "platform/ini_file.h"
+#include "recorder/core/playback_engine.h"
+#include "recorder/core/recording_engine.h"
+#include "recording_message_boxes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Format {
+  const char* name;
+  std::uint32_t rate;
+  std::uint32_t bits;
+  bool isGsm;
+  const char* soxOptions;  // sox's conversion of the 16-bit source into this format
+};
+
+constexpr Format kFormats[] = {
+    {"pcm8k8", 8000, 8, false, "-D -b 8"},         {"pcm8k16", 8000, 16, false, ""},
+    {"pcm11k8", 11025, 8, false, "-D -b 8"},       {"pcm11k16", 11025, 16, false, ""},
+    {"pcm22k8", 22050, 8, false, "-D -b 8"},       {"pcm22k16", 22050, 16, false, ""},
+    {"pcm44k8", 44100, 8, false, "-D -b 8"},       {"pcm44k16", 44100, 16, false, ""},
+    {"gsm610", 1625, 8, true, "-e gsm-full-rate"},
+};
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+Timing TimeShell(const std::string& command) {
+  const auto start = Clock::now();
+  const double cpu = CpuSeconds(RUSAGE_CHILDREN);
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+  return {Seconds(start), CpuSeconds(RUSAGE_CHILDREN) - cpu};
+}
+
+// Stops a recording pass after a number of blocks.
+class StopAfter : public plx::TransportListener {
+ public:
+  StopAfter(plx::TransportState& state, std::uint64_t blocks) : state_(state), blocks_(blocks) {}
+  void OnBlockCaptured(std::uint64_t captured, bool) override {
+    if (captured >= blocks_) state_.recording = false;
+  }
+
+ private:
+  plx::TransportState& state_;
+  std::uint64_t blocks_;
+};
+
+// The file system of a device folder made in dir: "\\" is dir/fs.
+std::unique_ptr<plx::FileSystem> DeviceFileSystem(const std::string& dir) {
+  const plx::DevicePaths paths = plx::DevicePaths::For(dir);
+  std::filesystem::create_directories(paths.fs);
+  std::filesystem::create_directories(paths.run);
+  if (!std::filesystem::exists(paths.ini)) std::ofstream(paths.ini) << "[device]\noem = Bench\n";
+  plx::IniFile config;
+  config.Load(paths.ini);
+  return plx::MakeDeviceFileSystem(paths, config);
+}
+
+void WaitForPass(const plx::TransportState& state) {
+  while (!state.passFinished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Line(const std::string& name, const Timing& ours, const Timing& sox) {
+  std::printf("%s ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), ours.wall, sox.wall,
+              sox.wall / ours.wall);
+  std::printf("%s_cpu ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), ours.cpu, sox.cpu,
+              ours.cpu > 0 ? sox.cpu / ours.cpu : 0.0);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 3600;
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("plx_bench_engines_" + std::to_string(getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+
+  for (const Format& format : kFormats) {
+    const std::uint32_t sampleRate = format.isGsm ? 8000 : format.rate;
+    const std::string source = dir + "/source.wav";
+    const std::string ours = dir + "/fs/ours.wav";
+    const std::string theirs = dir + "/sox.wav";
+    TimeShell("sox -n -r " + std::to_string(sampleRate) + " -b 16 -c 1 '" + source + "' synth " +
+              std::to_string(seconds) + " sine 300-3300 vol 0.7");
+
+    auto fs = DeviceFileSystem(dir);
+    plx::testing::RecordingMessageBoxes boxes;
+    plx::VirtualAudioOptions options;
+    options.realTime = false;
+    options.source = plx::WavFileSource(source, false);
+    auto audio = plx::MakeVirtualAudio(std::move(options));
+    plx::Platform platform;
+    platform.fs = fs.get();
+    platform.audio = audio.get();
+    platform.messageBoxes = &boxes;
+    plx::TransportState state;
+    state.rate = format.rate;
+    state.bits = format.bits;
+    state.isGsm = format.isGsm;
+    plx::WaveFile file(platform);
+    plx::WaveInDevice in(platform);
+    plx::WaveOutDevice out(platform);
+
+    const std::uint32_t block = format.isGsm ? plx::kGsmRecordBlock : plx::kPcmRecordBlock;
+    const std::uint64_t blocks = static_cast<std::uint64_t>(seconds) * state.ByteRate() / block;
+    StopAfter stop(state, blocks);
+    {
+      plx::RecordingEngine recorder(platform, state, file, in, nullptr, &stop);
+      file.Create(u"\\ours.wav", format.isGsm);
+      file.Close();
+      const auto start = Clock::now();
+      const double cpu = CpuSeconds(RUSAGE_SELF);
+      recorder.StartRecordingPass(u"\\ours.wav");
+      WaitForPass(state);
+      const Timing oursTiming{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
+      recorder.StopRecordingPass(std::chrono::milliseconds(1));
+      const Timing soxTiming =
+          TimeShell("sox '" + source + "' " + format.soxOptions + " '" + theirs + "'");
+      Line(std::string("record_") + format.name, oursTiming, soxTiming);
+    }
+    {
+      plx::PlaybackEngine player(platform, state, file, out);
+      file.Reopen(u"\\ours.wav", format.isGsm);
+      const auto start = Clock::now();
+      const double cpu = CpuSeconds(RUSAGE_SELF);
+      player.StartPlaybackPass(u"Main Memory");
+      WaitForPass(state);
+      const Timing oursTiming{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
+      player.StopPlaybackPass(true, std::chrono::milliseconds(1));
+      file.Close();
+      const Timing soxTiming = TimeShell("sox '" + ours + "' -t null -");
+      Line(std::string("play_") + format.name, oursTiming, soxTiming);
+    }
+    if (!boxes.shown().empty()) {
+      std::fprintf(stderr, "%s: %s\n", format.name, boxes.shown().front().text.c_str());
+      return 1;
+    }
+    std::filesystem::remove(source);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(theirs);
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}

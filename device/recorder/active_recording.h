@@ -1,0 +1,34 @@
+// The recording that the home screen hands to the record/playback screen, and the one key
+// flag the two screens share. Both are program-wide values of the recorder; only the
+// user-interface thread touches them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "recorder/shell/screen_mode.h"
+
+namespace plx {
+
+// recPlusState values.
+inline constexpr std::int32_t kRecPlusNewFile = 0;     // the file holds no recording yet
+inline constexpr std::int32_t kRecPlusRecorded = 1;    // the file holds a recording
+inline constexpr std::int32_t kRecPlusFirstPass = -5;  // a first recording pass runs
+
+struct ActiveRecordingValues {
+  ScreenMode mode = ScreenMode::Home;
+  std::u16string folderPath;  // ends in a backslash
+  std::u16string newFileName;
+  std::u16string existingFileName;
+  bool opensExisting = false;
+  std::int32_t recPlusState = kRecPlusNewFile;
+};
+
+// The recording the record/playback screen works on.
+extern ActiveRecordingValues ActiveRecording;
+
+// A key went down on the home screen and has not been released yet; the record/playback
+// screen translates no key presses while it is set.
+extern bool homeKeyDown;
+
+}  // namespace plx

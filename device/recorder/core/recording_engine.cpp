@@ -1,0 +1,215 @@
+#include "recorder/core/recording_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+// First: see transport_audio.h.
+#include "recorder/core/transport_audio.h"
+//
+#include "common/wave_file.h"
+#include "common/wave_header.h"
+#include "platform/errors.h"
+#include "platform/fs.h"
+#include "platform/msgbox.h"
+#include "recorder/core/recording_size_patcher.h"
+#include "recorder/core/wave_positions.h"
+
+namespace plx {
+namespace {
+
+constexpr std::uint32_t kPcmCaptureBuffer = 4096;
+constexpr std::uint32_t kCaptureBuffers = 2;
+constexpr auto kDevicePoll = std::chrono::milliseconds(10);
+
+RecordingPassKind KindOf(const TransportState& state) {
+  if (state.overwriteOffset != 0) return RecordingPassKind::kOverwrite;
+  return state.appendMode ? RecordingPassKind::kAppend : RecordingPassKind::kNew;
+}
+
+WaveFormat CaptureFormat(const TransportState& state) {
+  if (state.isGsm) return WaveFormat::Gsm610();
+  return WaveFormat::Pcm(state.rate, static_cast<std::uint16_t>(state.bits));
+}
+
+}  // namespace
+
+RecordingEngine::RecordingEngine(const Platform& platform, TransportState& state, WaveFile& file,
+                                 WaveInDevice& device, PowerControl* power,
+                                 TransportListener* listener)
+    : platform_(platform),
+      state_(state),
+      file_(file),
+      device_(device),
+      power_(power ? power : &noPower_),
+      listener_(listener ? listener : &noListener_) {}
+
+RecordingEngine::~RecordingEngine() {
+  if (worker_.joinable()) StopRecordingPass(kDevicePoll);
+}
+
+bool RecordingEngine::StartRecordingPass(const std::u16string& path) {
+  // One pass at a time, recording or playback: the state is shared by both engines.
+  if (!state_.passFinished) return false;
+  if (worker_.joinable()) worker_.join();
+  path_ = path;
+  listener_->OnRecordingPassStarting();
+  state_.recording = true;
+  state_.paused = false;
+  state_.passFinished = false;
+  worker_ = std::thread(&RecordingEngine::RecordingPass, this);
+  return true;
+}
+
+void RecordingEngine::PauseRecording() { state_.paused = true; }
+
+void RecordingEngine::ResumeRecording() { state_.paused = false; }
+
+void RecordingEngine::StopRecordingPass(std::chrono::milliseconds waitStep) {
+  state_.paused = false;
+  state_.recording = false;
+  while (!state_.passFinished) std::this_thread::sleep_for(waitStep);
+  if (worker_.joinable()) worker_.join();
+}
+
+void RecordingEngine::RecordingPass() {
+  BeginPassPower(*power_, state_);
+  state_.passFinished = false;
+  if (file_.Reopen(path_, state_.isGsm)) {
+    RecordIntoFile();
+  } else {
+    // Reopen has said why. Nothing can be recorded; the pass ends when the user stops it.
+    WaitUntilStopped();
+    listener_->OnCaptureLoopEnded();
+  }
+  power_->StopKeepAwakeTimer();
+  state_.overwriteOffset = 0;
+  state_.appendMode = false;
+  RestoreBacklight(*power_, state_);
+  state_.passFinished = true;
+}
+
+void RecordingEngine::RecordIntoFile() {
+  const bool isGsm = state_.isGsm;
+  device_.Allocate(isGsm ? kGsmRecordBlock : kPcmCaptureBuffer, kCaptureBuffers);
+  const RecordingPassKind kind = KindOf(state_);
+  std::int64_t start = HeaderSize(isGsm);
+  const std::uint32_t startSize = PrepareFile(kind, &start);
+  state_.recordPosition = static_cast<std::uint32_t>(start);
+
+  if (device_.Open(CaptureFormat(state_), kWaveMapper) == kMmSysErrNoError) device_.Start();
+  std::uint64_t written = 0;
+  const bool cardGone = CaptureLoop(kind, startSize, start, &written);
+  listener_->OnCaptureLoopEnded();
+
+  file_.PatchSizes(NewDataSize(kind, startSize, written, start, isGsm), isGsm);
+  device_.Close();
+  device_.Free();
+  // Ready for playback, unless the card that held it went away.
+  if (state_.keepFileClosed || cardGone) {
+    file_.Close();
+  } else {
+    file_.Reopen(path_, isGsm);
+  }
+}
+
+std::uint32_t RecordingEngine::PrepareFile(RecordingPassKind kind, std::int64_t* start) {
+  const bool isGsm = state_.isGsm;
+  const std::int64_t header = HeaderSize(isGsm);
+  std::uint32_t dataSize = 0;
+  std::int64_t length = header;
+  if (kind != RecordingPassKind::kNew) {
+    // The size the header holds, and the bytes the file really holds after it: a file
+    // whose last pass never reached its final patch has a smaller size in its header.
+    // Both are read before the header is rewritten.
+    file_.ReadDataSizeField(isGsm, &dataSize);
+    length = std::max(file_.Length(isGsm), header);
+    dataSize = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(std::max<std::int64_t>(dataSize, length - header), UINT32_MAX));
+  }
+  file_.WriteHeaderTail(state_.rate, static_cast<std::uint16_t>(state_.bits), isGsm, dataSize);
+
+  switch (kind) {
+    case RecordingPassKind::kOverwrite:
+      // Never inside the header, never past the end.
+      *start = std::min<std::int64_t>(OverwriteStart(state_.overwriteOffset, isGsm), length);
+      file_.Seek(*start, SeekOrigin::kStart);
+      break;
+    case RecordingPassKind::kAppend:
+      file_.Seek(0, SeekOrigin::kEnd);
+      *start = file_.DataPosition(isGsm) + header;
+      break;
+    case RecordingPassKind::kNew:
+      *start = header;  // WriteHeaderTail left the stream at the data start
+      break;
+  }
+  return dataSize;
+}
+
+bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSize,
+                                  std::int64_t start, std::uint64_t* written) {
+  if (!device_.IsOpen()) {
+    // The device has said why it did not open; there is nothing to read.
+    WaitUntilStopped();
+    return false;
+  }
+  const bool isGsm = state_.isGsm;
+  const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
+  std::vector<std::uint8_t> buffer(block);
+  RecordingSizePatcher patcher(*platform_.fs, path_, isGsm, std::max(state_.ByteRate(), block));
+  std::uint64_t captured = 0;
+
+  while (state_.recording) {
+    if (device_.Read(buffer.data(), block) < block) {
+      // No buffer can come any more; the device has said why.
+      WaitUntilStopped();
+      break;
+    }
+    ++captured;
+    if (state_.paused) {
+      if (isGsm) state_.pauseSeen = true;
+      listener_->OnBlockCaptured(captured, false);
+      continue;
+    }
+    if (isGsm) state_.pauseSeen = false;
+    if (file_.Write(buffer.data(), block) < block) {
+      if (CardWentAway()) return true;
+      platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
+                                   kMbOk | kMbIconError);
+      break;
+    }
+    *written += block;
+    state_.recordPosition = static_cast<std::uint32_t>(start + *written);
+    patcher.OnWritten(*written, NewDataSize(kind, startSize, *written, start, isGsm));
+    listener_->OnBlockCaptured(captured, true);
+  }
+  return false;
+}
+
+bool RecordingEngine::CardWentAway() const {
+  // The screen may not have heard of the removal yet; the failed write already tells.
+  const ErrorCode error = platform_.fs->LastError();
+  return state_.keepFileClosed || error == kErrorNotReady || error == kErrorPathNotFound;
+}
+
+void RecordingEngine::WaitUntilStopped() {
+  while (state_.recording) std::this_thread::sleep_for(kDevicePoll);
+}
+
+std::uint32_t ElapsedRecordingSeconds(const TransportState& state) {
+  const std::uint32_t rate = state.ByteRate();
+  const std::uint32_t position = state.recordPosition;
+  const auto header = static_cast<std::uint32_t>(HeaderSize(state.isGsm));
+  if (rate == 0 || position <= header) return 0;
+  return (position - header) / rate;
+}
+
+std::uint32_t AvailableRecordingSeconds(FileSystem& fs, const std::u16string& folderPath,
+                                        const TransportState& state) {
+  const std::uint32_t rate = state.ByteRate();
+  std::uint64_t freeBytes = 0;
+  std::uint64_t totalBytes = 0;
+  if (rate == 0 || !fs.DiskFreeSpace(folderPath, &freeBytes, &totalBytes)) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(freeBytes / rate, UINT32_MAX));
+}
+
+}  // namespace plx

@@ -1,0 +1,82 @@
+// The recording engine: one recording pass on a worker thread records the microphone into
+// the open recording, as a new file, appended at its end, or overwriting it from an
+// offset. Pause and resume happen inside the pass; the driver keeps delivering and the
+// paused blocks are dropped, so resuming is immediate.
+//
+// The screen owns the WaveFile, the WaveInDevice and the TransportState; while a pass runs
+// the worker alone uses the file and the device.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "platform/context.h"
+#include "recorder/core/transport_listener.h"
+#include "recorder/core/transport_power.h"
+#include "recorder/core/transport_state.h"
+#include "recorder/core/wave_positions.h"
+
+namespace plx {
+
+class WaveFile;
+class WaveInDevice;
+
+// Blocks moved per capture read: PCM 1024 bytes, GSM one second (1625 bytes).
+inline constexpr std::uint32_t kPcmRecordBlock = 1024;
+inline constexpr std::uint32_t kGsmRecordBlock = 1625;
+
+class RecordingEngine {
+ public:
+  // platform must provide fs and messageBoxes. power and listener may be null.
+  RecordingEngine(const Platform& platform, TransportState& state, WaveFile& file,
+                  WaveInDevice& device, PowerControl* power = nullptr,
+                  TransportListener* listener = nullptr);
+  // Stops a pass that still runs.
+  ~RecordingEngine();
+  RecordingEngine(const RecordingEngine&) = delete;
+  RecordingEngine& operator=(const RecordingEngine&) = delete;
+
+  // User-interface thread. The screen has set overwriteOffset or appendMode (or neither,
+  // for a new recording) and the format fields. path is folderPath + currentFileName.
+  // False while a pass, of either engine, still runs.
+  bool StartRecordingPass(const std::u16string& path);
+  void PauseRecording();
+  void ResumeRecording();
+  // Ends the pass and waits, sleeping in steps of waitStep, until the worker is done.
+  void StopRecordingPass(std::chrono::milliseconds waitStep = std::chrono::milliseconds(300));
+
+ private:
+  void RecordingPass();
+  // The pass on a file that opened: header, capture loop, sizes, device closed.
+  void RecordIntoFile();
+  // Writes the header and positions the file for the samples. Returns the data size the
+  // pass starts from and sets *start to the offset of the first sample it writes.
+  std::uint32_t PrepareFile(RecordingPassKind kind, std::int64_t* start);
+  // True when it ended because the card holding the file went away.
+  bool CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
+                   std::uint64_t* written);
+  // A short write that comes from a removed card rather than a full volume.
+  bool CardWentAway() const;
+  void WaitUntilStopped();
+
+  const Platform& platform_;
+  TransportState& state_;
+  WaveFile& file_;
+  WaveInDevice& device_;
+  PowerControl* power_;
+  TransportListener* listener_;
+  PowerControl noPower_;
+  TransportListener noListener_;
+  std::u16string path_;
+  std::thread worker_;
+};
+
+// Seconds recorded before the capture loop's current position, whole seconds.
+std::uint32_t ElapsedRecordingSeconds(const TransportState& state);
+// Seconds of recording the free space of the volume holding folderPath takes.
+std::uint32_t AvailableRecordingSeconds(FileSystem& fs, const std::u16string& folderPath,
+                                        const TransportState& state);
+
+}  // namespace plx

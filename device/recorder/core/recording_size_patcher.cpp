@@ -1,0 +1,38 @@
+#include "recorder/core/recording_size_patcher.h"
+
+#include <vector>
+
+#include "common/wave_header.h"
+
+namespace plx {
+
+RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path, bool isGsm,
+                                           std::uint32_t bytesPerPatch)
+    : stream_(fs.Open(path, OpenMode::kReadWrite)),
+      isGsm_(isGsm),
+      bytesPerPatch_(bytesPerPatch == 0 ? 1 : bytesPerPatch),
+      nextPatchAt_(bytesPerPatch_) {}
+
+RecordingSizePatcher::~RecordingSizePatcher() { Close(); }
+
+void RecordingSizePatcher::OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize) {
+  if (!stream_ || bytesWritten < nextPatchAt_) return;
+  Patch(dataSize);
+  nextPatchAt_ = (bytesWritten / bytesPerPatch_ + 1) * bytesPerPatch_;
+}
+
+void RecordingSizePatcher::Close() {
+  if (!stream_) return;
+  stream_->Close();
+  stream_.reset();
+}
+
+void RecordingSizePatcher::Patch(std::uint32_t dataSize) {
+  std::vector<std::uint8_t> bytes;
+  AppendLe32(bytes, dataSize);
+  AppendLe32(bytes, RiffSizeFor(dataSize, isGsm_));
+  if (stream_->Seek(DataSizeOffset(isGsm_), SeekOrigin::kStart)) stream_->Write(bytes.data(), 4);
+  if (stream_->Seek(kRiffSizeOffset, SeekOrigin::kStart)) stream_->Write(bytes.data() + 4, 4);
+}
+
+}  // namespace plx

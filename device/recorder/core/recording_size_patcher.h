@@ -1,0 +1,36 @@
+// Keeps the two header sizes of a recording current while its pass runs, so that a
+// recording whose program dies mid-pass is still readable up to about its last second.
+// It writes through a stream of its own, never the recording's WaveFile, and only at the
+// two size fields; the pass still patches the final sizes itself when it ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/fs.h"
+
+namespace plx {
+
+class RecordingSizePatcher {
+ public:
+  // Opens its own stream on path. A file that cannot be opened leaves the patcher idle.
+  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, bool isGsm,
+                       std::uint32_t bytesPerPatch);
+  ~RecordingSizePatcher();
+
+  // Called after each block reaches the file with the bytes written by the pass so far and
+  // the data size they make; patches once every bytesPerPatch bytes.
+  void OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize);
+  void Close();
+
+ private:
+  void Patch(std::uint32_t dataSize);
+
+  std::unique_ptr<FileStream> stream_;
+  bool isGsm_;
+  std::uint32_t bytesPerPatch_;
+  std::uint64_t nextPatchAt_;
+};
+
+}  // namespace plx

@@ -1,0 +1,215 @@
+// The logic of the record/playback screen: its state, what it shows in each mode, its
+// timers, the progress track with its tap-to-seek, and every command of its buttons, keys,
+// menu and messages. The dialog forwards its events here and is driven back through
+// RecordScreenView; the engines are reached through Transport.
+//
+// User-interface thread only.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "common/preferences_record.h"
+#include "common/wave_file.h"
+#include "platform/context.h"
+#include "recorder/active_recording.h"
+#include "recorder/core/audio_format.h"
+#include "recorder/recordscreen/progress_track.h"
+#include "recorder/recordscreen/record_screen_view.h"
+#include "recorder/recordscreen/screen_sounds.h"
+#include "recorder/recordscreen/sweep.h"
+#include "recorder/recordscreen/transport.h"
+#include "recorder/shell/button_assignments.h"
+#include "recorder/shell/device_profile.h"
+#include "recorder/shell/keypad_icons.h"
+
+namespace plx {
+
+// Keypad icon codes the screen acts on.
+namespace icon {
+inline constexpr KeypadIcon kRecord = 5;
+inline constexpr KeypadIcon kPlayCentre = 13;
+inline constexpr KeypadIcon kPlay = 14;
+inline constexpr KeypadIcon kDelete = 15;
+inline constexpr KeypadIcon kRewind = 17;
+inline constexpr KeypadIcon kFastForward = 18;
+inline constexpr KeypadIcon kAppend = 19;
+inline constexpr KeypadIcon kHome = 20;
+inline constexpr KeypadIcon kOverwrite = 21;
+inline constexpr KeypadIcon kPauseRecording = 22;
+inline constexpr KeypadIcon kPausePlayback = 23;
+inline constexpr KeypadIcon kStop = 24;
+inline constexpr KeypadIcon kSkipToBeginning = 25;
+inline constexpr KeypadIcon kDeleteSoftKey = 46;
+}  // namespace icon
+
+// What the screen works with, handed in by whoever opens it.
+struct RecordScreenServices {
+  const Platform* platform = nullptr;  // fs, messageBoxes, clock; shell for the LED
+  PreferencesRecord* settings = nullptr;
+  const ButtonRecords* buttons = nullptr;
+  std::span<const KeypadIconEntry> icons;
+  DeviceProfile device;
+  ActiveRecordingValues* recording = nullptr;
+  bool* homeKeyDown = nullptr;
+  // The location label: memory name and folder, as "Int Mem \ Record".
+  std::u16string locationLabel;
+  // A new name; the settings' filename template when not given.
+  std::function<std::u16string()> newFileName;
+  // The alarm status line of a recording (folder, name).
+  std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
+  // The screen's waits (a test passes one that only moves its clock).
+  std::function<void(std::chrono::milliseconds)> sleep;
+  ScreenSounds* sounds = nullptr;
+};
+
+class RecordScreenController {
+ public:
+  RecordScreenController(RecordScreenServices services, RecordScreenView& view,
+                         Transport& transport, WaveFile& file);
+
+  // The steps of opening, once the controls exist; posts kMsgBuildKeypad at the end.
+  void Open();
+  // kMsgBuildKeypad: the keypad icons, then the mode-changed message.
+  void OnBuildKeypad();
+  // kMsgModeChanged; fromWorker when a playback pass posted it at its end.
+  void OnModeChanged(bool fromWorker);
+  // kMsgPlayProgress.
+  void OnPlayProgress(std::uint32_t offset);
+  void OnTimer(int id);
+  // A tap on the screen outside its controls, in client pixels.
+  void OnTap(Point point);
+
+  // Keys; OnKeyDown returns whether the key goes on to the focused control.
+  bool OnKeyDown(int key);
+  void OnKeyUp(int key);
+  void OnHotKey(int id, unsigned modifiers);
+  void OnActivate(bool active);
+
+  // Taps on the keypad graphic and the screen's own buttons.
+  void OnKeypadTap(int controlId);
+  void OnOk();
+  void OnMenuButton();
+  void OnMenuCommand(int command);
+  void OnSlider(int position);
+
+  // Messages of the platform and the alarm player.
+  void OnStorageCard(bool removed);
+  void OnAlarmPlayerQuery();
+
+  // Runs the command of the icon that button shows.
+  void RunButton(HardwareButton button);
+
+  // For the dialog's painting and for tests.
+  const TrackGeometry& geometry() const { return geometry_; }
+  const std::u16string& currentFileName() const { return currentFileName_; }
+  std::u16string CurrentPath() const;
+  KeypadIcon IconOf(HardwareButton button) const { return icons_[Index(button)]; }
+  ScreenMode mode() const { return recording_.mode; }
+  int volume() const { return volume_; }
+  bool keyLatch() const { return keyLatch_; }
+  std::int64_t durationSeconds() const { return durationSeconds_; }
+  std::int64_t scaleSeconds() const { return scaleSeconds_; }
+  bool isGsm() const { return isGsm_; }
+  const AudioTiming& timing() const { return timing_; }
+  bool recordingShown() const { return recordingShown_; }
+  bool closed() const { return closed_; }
+
+ private:
+  enum class Pass { kNone, kRecording, kPlayback };
+
+  // Opening.
+  void ChooseFormat();
+  bool ExistingFileIsRecording(const std::u16string& path);
+  void OpenOrCreateFile();
+
+  // Display.
+  void SetMode(ScreenMode mode);
+  void UpdateDuration();
+  void ShowTotalTime();
+  void ClearElapsed();
+  void ShowElapsed(std::int64_t seconds);
+  void ShowTrackGroup(bool shown);
+  void ShowSlider();
+  void MarkerHome();
+  void RefreshKeypad();
+  void SetIcon(HardwareButton button, KeypadIcon code);
+  void RefreshAlarmStatus();
+
+  // Commands.
+  bool Debounced();
+  bool ApplyTypedName();
+  void CommandRecord(HardwareButton pressed);
+  void CommandPauseRecording(HardwareButton pressed);
+  void CommandStop();
+  void CommandPlay(HardwareButton pressed);
+  void CommandPausePlayback(HardwareButton pressed);
+  void CommandRewind(HardwareButton pressed);
+  void CommandSkip(HardwareButton pressed, bool restart);
+  void CommandAppend();
+  void CommandOverwrite();
+  void CommandVolume(bool up);
+  void CommandDelete();
+  void CommandEmail();
+  void CommandBeam();
+  void ResumeFromPause(HardwareButton button);
+  HardwareButton PlayButtonOr(HardwareButton pressed) const;
+  void CantPlay();
+
+  // Passes.
+  void StartRecording(const RecordingStart& start);
+  void StopRecordingAndWait(std::chrono::milliseconds step);
+  void StartPlayback(bool replay);
+  void StopPlaybackAndWait();
+  void StopRunningPass();
+  void StoreVolume();
+  void Leave(int result);
+  void CloseScreen(int result);
+
+  void LedOn();
+  void LedOff();
+  void Beep();
+  void PlaySound(std::u16string_view name);
+  void Sleep(int ms);
+  void Warn(const std::u16string& text, const std::u16string& caption);
+  std::uint64_t FileLengthForTrack() const;
+  std::int64_t HeaderBytes() const;
+
+  RecordScreenServices services_;
+  const Platform& platform_;
+  ActiveRecordingValues& recording_;
+  RecordScreenView& view_;
+  Transport& transport_;
+  WaveFile& file_;
+
+  TrackGeometry geometry_;
+  Point sweepCentre_;
+  std::u16string currentFileName_;
+  std::u16string nameShown_;  // the name field as the screen last set it
+  bool isGsm_ = false;
+  AudioTiming timing_;
+  bool playable_ = true;  // the open file's header is that of a recording
+  int volume_ = 100;
+  std::uint16_t volumeLevel_ = 65500;
+  std::uint32_t ffSeconds_ = 6;
+  std::uint32_t rewSeconds_ = 6;
+  std::uint64_t listedSize_ = 0;
+  std::int64_t durationSeconds_ = 1;
+  std::int64_t scaleSeconds_ = 1;
+  std::optional<std::uint32_t> lastActionTime_;
+  bool pauseShown_ = false;
+  bool recordingShown_ = false;
+  bool trackShown_ = false;
+  bool blinkOn_ = true;
+  bool keyLatch_ = false;
+  Pass pass_ = Pass::kNone;
+  bool closed_ = false;
+  std::array<KeypadIcon, kHardwareButtonCount> icons_{};
+};
+
+}  // namespace plx
