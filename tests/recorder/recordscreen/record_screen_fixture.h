@@ -219,6 +219,11 @@ class LedShell : public Shell {
   int RegisterDriveNotifications(WindowHandle, unsigned) override { return 1; }
   void DeregisterDriveNotifications(int) override {}
   bool OpenDocument(const std::u16string&) override { return false; }
+  bool SendAsEmail(const std::u16string&) override { return false; }
+  bool Beam(const std::u16string&) override { return false; }
+  bool BrowseForFolder(const std::u16string&, const std::u16string&, std::u16string*) override {
+    return false;
+  }
   void SetLed(LedMode mode) override { led = mode; }
   LedMode Led() const override { return led; }
   LedMode led = LedMode::kOff;
