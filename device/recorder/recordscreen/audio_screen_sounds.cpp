@@ -48,6 +48,11 @@ void AudioScreenSounds::InformationBeep() {
   if (beep_) beep_();
 }
 
+void AudioScreenSounds::Silence() {
+  cut_ = true;
+  Wait();
+}
+
 void AudioScreenSounds::Wait() {
   if (player_.joinable()) player_.join();
 }

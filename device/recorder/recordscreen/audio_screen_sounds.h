@@ -23,6 +23,7 @@ class AudioScreenSounds : public ScreenSounds {
   void Play(std::u16string_view resourceName) override;
   void WarningBeep() override;
   void InformationBeep() override;
+  void Silence() override;
 
   // Waits until the sound started last has played (for tests and for closing).
   void Wait();

@@ -985,6 +985,7 @@ void RecordScreenController::StartPlayback(bool replay) {
   transport_.Configure(
       {isGsm_, timing_, ffSeconds_, rewSeconds_, static_cast<std::uint32_t>(scaleSeconds_)});
   transport_.SetVolume(volumeLevel_);
+  if (services_.sounds) services_.sounds->Silence();
   if (transport_.StartPlaybackPass(services_.locationLabel, replay)) pass_ = Pass::kPlayback;
 }
 

@@ -79,7 +79,7 @@ RecordScreenLayout LayoutRecordScreen(int screenWidth, int screenHeight) {
   add(kScaleCaption, Rect::At(4 + s, scaleY, 44, row));
   add(kScaleField, Rect::At(48 + s, scaleY, 44, row));
   add(kTrackEndField, Rect::At(225 + s - 66, scaleY, 66, row));
-  add(kElapsedCopyField, Rect::At(0 + s, g.y0 - row / 2, 56, row));
+  add(kElapsedCopyField, Rect::At(1 + s, g.y0 - row / 2, 52, row));
   add(kMarkerButton, MarkerHomeRect(g));
   int volumeY = g.RowY(3) + (small ? 4 : 6);
   add(kVolumeCaption, Rect::At(4 + s, volumeY, 60, row));

@@ -14,6 +14,8 @@ class ScreenSounds {
   virtual void Play(std::u16string_view resourceName) = 0;
   virtual void WarningBeep() = 0;
   virtual void InformationBeep() = 0;
+  // Ends a sound that still plays, so that the render device is free for a playback pass.
+  virtual void Silence() {}
 };
 
 }  // namespace plx

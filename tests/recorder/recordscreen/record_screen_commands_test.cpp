@@ -592,3 +592,23 @@ TEST_F(RecordScreenTest, NewRecordingNamedByTheSettingsTemplate) {
 
 }  // namespace
 }  // namespace plx::testing
+
+namespace plx::testing {
+namespace {
+
+TEST_F(RecordScreenTest, TheRecordingLedBlinksOnTheHandheldThatOnlyBlinks) {
+  const std::pair<const char16_t*, LedMode> cases[] = {{u"TOSHIBA e750", LedMode::kBlink},
+                                                       {u"Palm Treo 800w", LedMode::kOn},
+                                                       {u"TOSHIBA e750 ", LedMode::kOn}};
+  for (const auto& [oem, led] : cases) {
+    info_.oemInfo = oem;
+    OpenScreen(ScreenMode::Record, "new.WAV", false, kRecPlusNewFile);
+    EXPECT_EQ(shell_.led, led) << N(oem);
+    Press(HardwareButton::DownNavPad);
+    EXPECT_EQ(shell_.led, LedMode::kOff) << N(oem);
+    transport_->running = false;
+  }
+}
+
+}  // namespace
+}  // namespace plx::testing

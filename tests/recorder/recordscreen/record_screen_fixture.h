@@ -200,6 +200,7 @@ class FakeSounds : public ScreenSounds {
   void Play(std::u16string_view name) override { played.push_back(N(name)); }
   void WarningBeep() override { played.push_back("beep"); }
   void InformationBeep() override { played.push_back("info"); }
+  void Silence() override { played.push_back("silence"); }
   std::vector<std::string> played;
 };
 
