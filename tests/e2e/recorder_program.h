@@ -71,6 +71,20 @@ class RecorderDevice {
                  "/Parlivox --device " + Quoted(path()) + " --script " + Quoted(file));
   }
 
+  // The recorder as above, with a plxdevice command given while it runs, afterMs into its run.
+  ProgramRun RecorderWhile(const std::vector<std::string>& script, int afterMs,
+                           const std::string& plxdeviceArgs) const {
+    const std::string file = dir_ / "script.txt";
+    std::ofstream out(file);
+    for (const std::string& line : script) out << line << "\n";
+    out.close();
+    const std::string bin = PLX_BIN_DIR;
+    return Shell("(QT_QPA_PLATFORM=offscreen timeout 60 " + bin + "/Parlivox --device " +
+                 Quoted(path()) + " --script " + Quoted(file) + " & recorder=$!; sleep " +
+                 std::to_string(afterMs / 1000.0) + "; " + bin + "/plxdevice --device " +
+                 Quoted(path()) + " " + plxdeviceArgs + " >/dev/null; wait $recorder)");
+  }
+
   ProgramRun Plxdevice(const std::string& args) const {
     return Shell(std::string(PLX_BIN_DIR) + "/plxdevice --device " + Quoted(path()) + " " + args);
   }

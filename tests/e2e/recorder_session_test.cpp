@@ -77,6 +77,19 @@ TEST(RecorderSession, TheFileMenuOfATapAndHoldDeletesTheRecording) {
   EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;
 }
 
+TEST(RecorderSession, RemovingTheCardWhileTheRecorderRunsMovesItToInternalMemory) {
+  RecorderDevice device;
+  const ProgramRun run =
+      device.RecorderWhile({"wait 2500", "dump", "wait 3500", "dump", "tap 222 13", "wait 300"},
+                           3000, "card remove 'SD Card'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::size_t before = run.output.find("173 dropdown \"SDCard\"");
+  ASSERT_NE(before, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("MessageBox [Warning] SD card not found."), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("173 dropdown \"Int Mem\"", before), std::string::npos) << run.output;
+}
+
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
   RecorderDevice device;
   std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');
