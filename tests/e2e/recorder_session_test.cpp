@@ -2,10 +2,17 @@
 // right navigation pad records, Down stops, Down again returns home, OK ends the program.
 #include <regex>
 
+#include "common/alarm_database.h"
+#include "platform/device.h"
 #include "recorder_program.h"
 
 namespace plx::e2e {
 namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST(RecorderSession, FirstRecordingLandsOnTheCardIsListedAndTheSettingsAreStored) {
   RecorderDevice device;
@@ -75,6 +82,68 @@ TEST(RecorderSession, TheFileMenuOfATapAndHoldDeletesTheRecording) {
   EXPECT_NE(run.output.find("MessageBox [File Management] Delete file"), std::string::npos)
       << run.output;
   EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;
+}
+
+TEST(RecorderSession, ARecordingRenamedOnTheRecordScreenKeepsItsAlarm) {
+  RecorderDevice device;
+  const std::string folder = device.CardRecordFolder();
+  std::filesystem::create_directories(folder);
+  const ProgramRun made =
+      Shell("sox -n -r 8000 -b 8 -c 1 " + Quoted(folder + "/memo.wav") + " synth 2 sine 440");
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string bytes = Slurp(folder + "/memo.wav");
+  {
+    std::string error;
+    std::unique_ptr<Device> open = Device::Open(device.path(), &error);
+    ASSERT_TRUE(open) << error;
+    AlarmDatabase alarms(open->platform());
+    ASSERT_TRUE(alarms.Open(true, 0));
+    AlarmRecord record;
+    record.fileName = u"memo.wav";
+    record.folderPath = u"\\SD Card\\Parlivox Pers\\Record\\";
+    record.alarmTime = SystemTimeToFileTime(SystemTime{2026, 3, 0, 15, 8, 0, 0, 0});
+    record.pending = true;
+    ASSERT_TRUE(alarms.Write(&record));
+    alarms.Close();
+  }
+  const ProgramRun run = device.Recorder({
+      "wait 2000",
+      "tap 60 81",   // the first row
+      "press Left",  // the record screen on it
+      "wait 500",
+      "tap 209 36",  // Menu
+      "wait 100",
+      "press Down",  // Rename File
+      "press Return",
+      "wait 200",
+      "type dictation",
+      "tap 37 167",  // the Rename dialog's OK
+      "wait 300",
+      "press Down",  // home
+      "wait 800",
+      "dump",
+      "tap 222 13",
+      "wait 300",
+  });
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(RecorderDevice::Files(folder), std::vector<std::string>{"dictation.WAV"}) << run.output;
+  EXPECT_EQ(Slurp(folder + "/dictation.WAV"), bytes);
+  const std::size_t home = run.output.rfind("dialog 133");
+  ASSERT_NE(home, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("row 0 \"dictation.WAV\"", home), std::string::npos) << run.output;
+
+  std::string error;
+  std::unique_ptr<Device> open = Device::Open(device.path(), &error);
+  ASSERT_TRUE(open) << error;
+  AlarmDatabase alarms(open->platform());
+  ASSERT_TRUE(alarms.Open(false, 0));
+  RecordList stored;
+  ASSERT_TRUE(alarms.ReadAll(&stored));
+  ASSERT_EQ(stored.size(), 1u) << run.output;
+  const AlarmRecord* alarm = AsAlarm(stored[0]);
+  ASSERT_NE(alarm, nullptr);
+  EXPECT_EQ(alarm->fileName, u"dictation.WAV");
+  EXPECT_TRUE(alarm->pending);
 }
 
 TEST(RecorderSession, RemovingTheCardWhileTheRecorderRunsMovesItToInternalMemory) {

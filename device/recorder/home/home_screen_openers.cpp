@@ -1,5 +1,6 @@
 #include "recorder/home/home_screen_openers.h"
 
+#include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/home/file_dialogs.h"
 #include "recorder/home/filename_template.h"
@@ -9,6 +10,43 @@
 #include "recorder/shell/recorder_app.h"
 
 namespace plx {
+namespace {
+
+// The file dialogs shown over owner; help comes with its own screen.
+FileDialogContext DialogContext(const Platform& platform, Window& owner) {
+  FileDialogContext c;
+  c.fs = platform.fs;
+  c.messageBoxes = platform.messageBoxes;
+  c.shell = platform.shell;
+  c.home = &owner;
+  c.keypadHeight = kKeypadHeight;
+  return c;
+}
+
+// The list entry of a recording renamed on the record/playback screen takes its new name,
+// and a stored alarm is written with it, so that the refill after the screen keeps it.
+void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16string& oldName,
+                  const std::u16string& newName) {
+  AlarmRecord* entry = home.list().EntryForName(oldName);
+  if (entry == nullptr || entry->isFolder || !EqualIgnoringCase(entry->folderPath, folder)) return;
+  entry->fileName = newName;
+  if (entry->ObjectId() != 0) home.alarms().Write(entry);
+}
+
+}  // namespace
+
+void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup) {
+  setup.renameFile = [&platform](Window& screen, const std::u16string& folder,
+                                 const std::u16string& name) {
+    std::u16string renamed = name;
+    RunRenameDialog(*platform.ui, DialogContext(platform, screen), folder, name, &renamed);
+    return renamed;
+  };
+  setup.showFileInformation = [&platform](Window& screen, const std::u16string& folder,
+                                          const std::u16string& name) {
+    RunFileInformationDialog(*platform.ui, DialogContext(platform, screen), folder, name);
+  };
+}
 
 void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) {
   home.hooks.runRecordScreen = [&platform, &app](HomeScreen& screen, const std::u16string& title,
@@ -25,20 +63,17 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
     setup.alarmStatus = [&platform, &screen](const std::u16string&, const std::u16string& name) {
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
+    ConnectRecordScreenFileDialogs(platform, setup);
+    setup.fileRenamed = [&screen](const std::u16string& folder, const std::u16string& oldName,
+                                  const std::u16string& newName) {
+      FollowRename(screen, folder, oldName, newName);
+    };
     RecordScreenDialog dialog(platform, setup);
     return dialog.DoModal(&screen);
   };
 
-  // The file dialogs are shown over the home window; help comes with its own screen.
-  auto context = [&platform](HomeScreen& screen) {
-    FileDialogContext c;
-    c.fs = platform.fs;
-    c.messageBoxes = platform.messageBoxes;
-    c.shell = platform.shell;
-    c.home = &screen;
-    c.keypadHeight = kKeypadHeight;
-    return c;
-  };
+  // The file dialogs are shown over the home window.
+  auto context = [&platform](HomeScreen& screen) { return DialogContext(platform, screen); };
   home.hooks.runRename = [&platform, context](HomeScreen& screen, const std::u16string& folder,
                                               const std::u16string& oldName, std::u16string* name) {
     return RunRenameDialog(*platform.ui, context(screen), folder, oldName, name);

@@ -1,5 +1,5 @@
 // Connects the home screen to the screens it opens that have their own modules: the
-// record/playback screen, so far.
+// record/playback screen and the file dialogs, so far.
 #pragma once
 
 #include "platform/context.h"
@@ -8,6 +8,11 @@ namespace plx {
 
 class HomeScreen;
 class RecorderApp;
+struct RecordScreenSetup;
+
+// The record/playback screen's Rename dialog and File Information screen, the same as the
+// home screen's; platform outlives the screen.
+void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup);
 
 // Fills home.hooks; platform, app and home outlive every screen opened.
 void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home);

@@ -484,8 +484,14 @@ void RecordScreenController::OnMenuCommand(int command) {
     case kMenuBeam:
       CommandBeam();
       break;
+    case kMenuRenameFile:
+      CommandRenameFile();
+      break;
+    case kMenuAudioInfo:
+      CommandAudioInfo();
+      break;
     default:
-      // Rename File, Set Alarm and Audio Info open screens of their own.
+      // Set Alarm opens a screen of its own.
       break;
   }
 }
@@ -556,10 +562,10 @@ bool RecordScreenController::ApplyTypedName() {
     file_.Close();
     moved = platform_.fs->Move(from, to);
     if (!file_.Open(moved ? to : from, isGsm_)) Warn(u"Error", u"File I/OError ");
+    if (moved && services_.fileRenamed)
+      services_.fileRenamed(recording_.folderPath, currentFileName_, check.name);
   }
-  view_.SetText(kNameField, moved ? check.name : currentFileName_);
-  nameShown_ = view_.Text(kNameField);
-  currentFileName_ = nameShown_;
+  ShowFileName(moved ? check.name : currentFileName_);
   return moved;
 }
 
@@ -621,6 +627,10 @@ void RecordScreenController::RunButton(HardwareButton button) {
     case 33:
       CommandBeam();
       break;
+    case 51:
+    case 52:
+      CommandRenameFile();
+      break;
     case 40:
     case 43:
       view_.FocusKeypad();
@@ -633,7 +643,7 @@ void RecordScreenController::RunButton(HardwareButton button) {
       view_.SendKeyDown(kKeyPower);
       break;
     default:
-      // Alarm, System, Rename and the programs of the handheld open screens and programs
+      // Alarm, System and the programs of the handheld open screens and programs
       // of their own; None, Status, File Information and scrolling do nothing here.
       break;
   }
@@ -927,6 +937,31 @@ void RecordScreenController::CommandBeam() {
   if (recording_.mode != ScreenMode::Idle || recording_.recPlusState != kRecPlusRecorded) {
     Warn(u"Cannot beam file during recording or playing back", u"Warning");
   }
+}
+
+void RecordScreenController::CommandRenameFile() {
+  // Only in Idle mode: no pass writes or reads the file while it moves.
+  if (recording_.mode != ScreenMode::Idle || !services_.renameFile) return;
+  const std::u16string folder = recording_.folderPath;
+  const std::u16string oldName = currentFileName_;
+  // The open file is closed while the dialog moves it and opened again under the name it
+  // has afterwards.
+  file_.Close();
+  const std::u16string name = services_.renameFile(folder, oldName);
+  if (!file_.Open(folder + name, isGsm_)) Warn(u"Error", u"File I/OError ");
+  if (name != oldName && services_.fileRenamed) services_.fileRenamed(folder, oldName, name);
+  ShowFileName(name);
+}
+
+void RecordScreenController::CommandAudioInfo() {
+  if (services_.showFileInformation)
+    services_.showFileInformation(recording_.folderPath, currentFileName_);
+}
+
+void RecordScreenController::ShowFileName(const std::u16string& name) {
+  view_.SetText(kNameField, name);
+  nameShown_ = view_.Text(kNameField);
+  currentFileName_ = nameShown_;
 }
 
 void RecordScreenController::ResumeFromPause(HardwareButton button) {

@@ -63,6 +63,14 @@ struct RecordScreenServices {
   std::function<std::u16string()> newFileName;
   // The alarm status line of a recording (folder, name).
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
+  // The Rename dialog for a recording (folder, name); gives the name it has afterwards.
+  std::function<std::u16string(const std::u16string&, const std::u16string&)> renameFile;
+  // The File Information screen for a recording (folder, name).
+  std::function<void(const std::u16string&, const std::u16string&)> showFileInformation;
+  // A recording of folder was renamed (folder, old name, new name): its stored alarm
+  // follows it.
+  std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
+      fileRenamed;
   // The screen's waits (a test passes one that only moves its clock).
   std::function<void(std::chrono::milliseconds)> sleep;
   ScreenSounds* sounds = nullptr;
@@ -157,6 +165,9 @@ class RecordScreenController {
   void CommandDelete();
   void CommandEmail();
   void CommandBeam();
+  void CommandRenameFile();
+  void CommandAudioInfo();
+  void ShowFileName(const std::u16string& name);
   void ResumeFromPause(HardwareButton button);
   HardwareButton PlayButtonOr(HardwareButton pressed) const;
   void CantPlay();

@@ -73,6 +73,18 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecordScreenSetup set
   services.locationLabel = setup_.locationLabel;
   services.newFileName = setup_.newFileName;
   services.alarmStatus = setup_.alarmStatus;
+  if (setup_.renameFile) {
+    services.renameFile = [this](const std::u16string& folder, const std::u16string& name) {
+      return setup_.renameFile(*this, folder, name);
+    };
+  }
+  if (setup_.showFileInformation) {
+    services.showFileInformation = [this](const std::u16string& folder,
+                                          const std::u16string& name) {
+      setup_.showFileInformation(*this, folder, name);
+    };
+  }
+  services.fileRenamed = setup_.fileRenamed;
   services.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   services.sounds = &sounds_;
   controller_ = std::make_unique<RecordScreenController>(

@@ -27,6 +27,13 @@ struct RecordScreenSetup {
   std::u16string locationLabel;
   std::function<std::u16string()> newFileName;
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
+  // The Rename dialog and the File Information screen over the screen (owner, folder,
+  // name); renameFile gives the name the recording has afterwards.
+  std::function<std::u16string(Window&, const std::u16string&, const std::u16string&)> renameFile;
+  std::function<void(Window&, const std::u16string&, const std::u16string&)> showFileInformation;
+  // A recording was renamed (folder, old name, new name).
+  std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
+      fileRenamed;
   ActiveRecordingValues* recording = nullptr;
   bool* homeKeyDown = nullptr;
   TransportListener* engineObserver = nullptr;  // tests: hears the engines

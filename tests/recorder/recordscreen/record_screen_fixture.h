@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -326,6 +327,9 @@ class RecordScreenTest : public ::testing::Test {
       if (onSleep_) onSleep_();
     };
     services.sounds = &sounds_;
+    services.renameFile = renameFile_;
+    services.showFileInformation = showFileInformation_;
+    services.fileRenamed = fileRenamed_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
     screen_ = std::make_unique<RecordScreenController>(services, view_, transport, *file_);
     screen_->Open();
@@ -365,6 +369,11 @@ class RecordScreenTest : public ::testing::Test {
   std::unique_ptr<FakeTransport> transport_;
   std::unique_ptr<WaveFile> file_;
   std::unique_ptr<Transport> engine_;  // a real transport, when a test sets one
+  // The screens of the menu and the renamed-recording notice, when a test sets them.
+  std::function<std::u16string(const std::u16string&, const std::u16string&)> renameFile_;
+  std::function<void(const std::u16string&, const std::u16string&)> showFileInformation_;
+  std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
+      fileRenamed_;
   std::unique_ptr<RecordScreenController> screen_;
 };
 

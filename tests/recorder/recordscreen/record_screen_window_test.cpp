@@ -159,5 +159,79 @@ TEST_F(RecordScreenWindow, KeypadTapPlaysAndTheTrackTapMovesTheMarker) {
   EXPECT_NE(run.out.find("result 1 name memo.WAV"), std::string::npos) << run.out;
 }
 
+// Script steps on the 240 x 320 screen: the Menu button and an item of its menu (Rename
+// File first, Audio Info third), the Rename dialog's OK and Cancel, the title-bar OK.
+std::string MenuItem(int downs) {
+  std::string script = "tap 209 36\nwait 100\n";
+  for (int i = 0; i < downs; ++i) script += "press Down\n";
+  return script + "press Return\nwait 200\n";
+}
+constexpr char kRenameOk[] = "tap 37 167\nwait 200\n";
+constexpr char kRenameCancel[] = "tap 109 167\nwait 200\n";
+constexpr char kTitleOk[] = "tap 225 13\nwait 200\n";
+
+TEST_F(RecordScreenWindow, RenameFromTheMenuMovesTheRecordingOrLeavesIt) {
+  const char kCharacters[] =
+      "MessageBox [Warning] File name can not contain any of the following characters:\\n "
+      "\\ / : * ? \" < > | ";
+  const struct {
+    std::string steps;
+    const char* message;  // on standard error; empty: none
+    const char* fileName;
+  } cases[] = {
+      {"type dictation\n" + std::string(kRenameOk), "", "dictation.WAV"},
+      {"type a:b\n" + std::string(kRenameOk) + "dump\n" + kRenameCancel, kCharacters, "memo.WAV"},
+      {"type taken\n" + std::string(kRenameOk), "MessageBox [Warning] File name already exist!",
+       "memo.WAV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    stdfs::remove_all(dir_.path());
+    MakeDevice(kSizes[0]);
+    PutRecording("memo.WAV", 9);
+    PutRecording("taken.WAV", 2);
+    HostRun run =
+        RunHost("--mode idle --file memo.WAV --existing",
+                "wait 300\n" + MenuItem(1) + c.steps + "dump\npress Down\nwait 200\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(std::string("result 1 name ") + c.fileName), std::string::npos)
+        << run.out;
+    // The record screen's name field shows the name the recording has.
+    EXPECT_NE(run.out.find(std::string("104 edit \"") + c.fileName + "\""), std::string::npos)
+        << run.out;
+    if (*c.message) {
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err.find("MessageBox"), std::string::npos) << run.err;
+    }
+    if (std::string(c.message) == kCharacters) {
+      // Refused for its characters, the dialog stays open with the typed name.
+      EXPECT_NE(run.out.find("1102 edit \"a:b\""), std::string::npos) << run.out;
+    }
+    const stdfs::path folder = stdfs::path(paths_.fs) / "Parlivox Pers" / "Record";
+    EXPECT_EQ(stdfs::exists(folder / "memo.WAV"), std::string(c.fileName) == "memo.WAV");
+    const std::vector<std::uint8_t> memo = PcmRecording(9);
+    EXPECT_EQ(Slurp((folder / c.fileName).string()), std::string(memo.begin(), memo.end()));
+    EXPECT_EQ(stdfs::file_size(folder / "taken.WAV"), PcmRecording(2).size());
+  }
+}
+
+TEST_F(RecordScreenWindow, AudioInfoShowsTheFileInformationOfTheOpenRecording) {
+  MakeDevice(kSizes[0]);
+  PutRecording("memo.WAV", 9);  // 72 044 bytes
+  HostRun run =
+      RunHost("--mode idle --file memo.WAV --existing",
+              "wait 300\n" + MenuItem(3) + "dump\n" + kTitleOk + "press Down\nwait 200\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::size_t info = run.out.find("window \"File Information\" class Dialog dialog 422\n");
+  ASSERT_NE(info, std::string::npos) << run.out;
+  const std::string dump = run.out.substr(info, run.out.find("end\n", info) - info);
+  EXPECT_NE(dump.find("104 label \"memo.WAV\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1141 label \"70 KB, 00:00:09\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1142 label \"Mono, 8 Bits, PCM 8kHz\""), std::string::npos) << dump;
+  // Its OK returns to the record screen, which leaves normally.
+  EXPECT_NE(run.out.find("result 1 name memo.WAV"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace plx::testing

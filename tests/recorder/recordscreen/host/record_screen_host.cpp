@@ -1,6 +1,6 @@
 // Opens the record/playback screen on its own, on a device folder, as the home screen
-// would: the tests drive it with the window layer's script (--script) and take its
-// screenshots there.
+// would (with its Rename and File Information screens): the tests drive it with the window layer's
+// script (--script) and take its screenshots there.
 //
 //   record_screen_host --device DIR --mode idle|record|playback --file NAME
 //                      [--existing] [--recplus N] [--card] [--script FILE]
@@ -16,6 +16,8 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "recorder/active_recording.h"
+#include "recorder/home/file_dialog_templates.h"
+#include "recorder/home/home_screen_openers.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_icon_art.h"
 #include "recorder/resources/record_screen_resources.h"
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
   Resources resources;
   resources.programName = u"Parlivox";
   AddRecordScreenResources(resources, platform.info->screenWidth, platform.info->screenHeight);
+  for (DialogTemplate& dialog : FileDialogTemplates(*platform.info)) {
+    resources.dialogs.push_back(std::move(dialog));
+  }
   system->ui().SetResources(&resources);
 
   PreferencesRecord settings(platform.info->screenWidth);
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
   setup.icons = icons;
   setup.device = profile;
   setup.locationLabel = card ? u"SDCard \\ Record" : u"Int Mem \\ Record";
+  ConnectRecordScreenFileDialogs(platform, setup);
   int result = 0;
   std::u16string name;
   {
