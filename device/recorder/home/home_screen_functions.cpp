@@ -5,7 +5,7 @@
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/filename_template.h"
-#include "recorder/home/home_programs.h"
+#include "recorder/shell/handheld_programs.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/recorder_app.h"

@@ -17,6 +17,7 @@
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "recorder/recordscreen/typed_file_name.h"
+#include "recorder/shell/handheld_programs.h"
 #include "recorder/shell/key_translation.h"
 
 namespace plx {
@@ -638,6 +639,19 @@ void RecordScreenController::RunButton(HardwareButton button) {
       break;
     case 41:
       view_.PressKey(kKeyWindows, false);
+      break;
+    case 44:  // the phone's green and red keys
+    case 45:
+      StartWindowsProgram(platform_, u"cprog.exe");
+      break;
+    case 8:
+      BringOrStart(platform_, u"Calendar", services_.device.model == kModelPalmTreo800w);
+      break;
+    case 10:
+      BringOrStart(platform_, u"Home", false);
+      break;
+    case 53:
+      OpenMessaging(platform_, services_.device.model);
       break;
     case 34:
       view_.SendKeyDown(kKeyPower);

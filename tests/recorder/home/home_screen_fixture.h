@@ -27,23 +27,12 @@
 #include "recorder/resources/recorder_resources.h"
 #include "recorder/shell/recorder_app.h"
 #include "recording_message_boxes.h"
+#include "recording_processes.h"
 #include "temp_dir.h"
 
 namespace plx::hometest {
 
-// Programs started by path; those in installed start.
-class RecordingProcesses : public Processes {
- public:
-  bool StartProgram(const std::u16string& path) override {
-    started.push_back(N(path));
-    for (const std::string& p : installed) {
-      if (p == N(path)) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> started;
-  std::vector<std::string> installed;
-};
+using testing::RecordingProcesses;
 
 // Notes the keys synthesized and passes everything on.
 class RecordingKeyboard : public Keyboard {

@@ -1,4 +1,4 @@
-#include "recorder/home/home_programs.h"
+#include "recorder/shell/handheld_programs.h"
 
 #include "platform/process.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-// The handheld's own programs that home-screen functions bring up: the platform's home
+// The handheld's own programs that the home and record screens bring up: the platform's home
 // screen, the calendar, the phone settings and messaging. A program whose window exists is
 // brought to the front; otherwise it is started by its fixed path under "\windows\".
 // Nothing is shown when a program cannot be started.
