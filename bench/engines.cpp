@@ -1,14 +1,17 @@
 // The recording and playback pipelines on the fast virtual devices, each beside sox doing
 // the same work on the same source in the same run.
 //
-//   bench_engines [SECONDS]     (default 3600: one hour of audio per format)
+//   bench_engines [SECONDS]     (default 3600: one hour of audio per format, about half an
+//                                hour in all; 60 gives the shape in under a minute)
 //
 // One line per case: CASE ours=SECONDS sox=SECONDS ratio=SOX/OURS (above 1: ours is faster).
 // Each case is given twice: in wall-clock seconds, and as CASE_cpu in processor seconds
 // (user + system) of our process and of sox.
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +116,24 @@ void Line(const std::string& name, const Timing& ours, const Timing& sox) {
 
 }  // namespace
 
+// Work folders of earlier runs that were killed before they could clean up.
+void RemoveStaleFolders(const std::filesystem::path& temp, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = std::atol(name.c_str() + prefix.size());
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      std::filesystem::remove_all(entry.path(), error);
+  }
+}
+
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 3600;
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("plx_bench_engines_" + std::to_string(getpid())))
-          .string();
+  const std::string prefix = "plx_bench_engines_";
+  const auto temp = std::filesystem::temp_directory_path();
+  RemoveStaleFolders(temp, prefix);
+  const std::string dir = (temp / (prefix + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dir);
 
   for (const Format& format : kFormats) {
