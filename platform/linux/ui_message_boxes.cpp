@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QPushButton>
 #include <cstdio>
 
@@ -107,6 +109,17 @@ int UiMessageBoxes::Show(WindowHandle, const std::u16string& text, const std::u1
               std::string(" (the queued answer ") + AnswerName(*queued) + " is not a button here)";
       }
     }
+  } else if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    // A worker (a recording pass, say) reports while the window thread may be waiting for
+    // it: the box is shown on the window thread without waiting, and the worker goes on
+    // with the first button.
+    QWidget* parent = ui_.screen;
+    QString qCaption = ToQ(shown), qText = ToQ(text);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [parent, qCaption, qText, flags] { AskPerson(parent, qCaption, qText, flags); },
+        Qt::QueuedConnection);
+    note = " (shown without waiting: reported by a worker thread)";
   } else {
     answer = AskPerson(ui_.screen, ToQ(shown), ToQ(text), flags);
   }

@@ -30,7 +30,8 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   // Shows text under caption (an empty caption shows the program's name) and returns the
-  // button chosen. Callable from the user-interface thread; owner may be 0.
+  // button chosen; owner may be 0. Any thread: a box reported by another thread than the
+  // window thread is shown there without waiting, and the caller gets the first button.
   virtual int Show(WindowHandle owner, const std::u16string& text, const std::u16string& caption,
                    unsigned flags) = 0;
 };
