@@ -23,7 +23,10 @@ void WaveInDevice::DeviceCallback(std::uintptr_t instance, std::uint32_t message
 }
 
 void WaveInDevice::OnDeviceMessage(std::uint32_t message, std::uintptr_t, std::uintptr_t) {
-  if (message == kWimData) filledCount_.fetch_add(1);
+  if (message == kWimData) {
+    filledCount_.fetch_add(1);
+    bufferReturned_.Notify();
+  }
 }
 
 bool WaveInDevice::Allocate(std::uint32_t bufferLength, std::uint32_t count) {
@@ -92,7 +95,7 @@ std::uint32_t WaveInDevice::Read(void* destination, std::uint32_t length) {
   while (length > 0) {
     if (!IsOpen() || !started_ || atDevice_ == 0) return copied;
     WaveHeader& header = ring_.header(currentIndex_);
-    while (filledCount_.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bufferReturned_.WaitUntil([this] { return filledCount_.load() != 0; });
     if (header.flags.load() & kWaveHeaderPrepared) {
       if (device_->UnprepareHeader(&header) != kMmSysErrNoError) ShowError();
     }
@@ -121,8 +124,7 @@ void WaveInDevice::Close() {
   if (device_->Reset() != kMmSysErrNoError) ShowError();
   // Every buffer handed to the device comes back after the reset; one the device
   // refused to queue never does and is not waited for.
-  while (filledCount_.load() < atDevice_)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bufferReturned_.WaitUntil([this] { return filledCount_.load() >= atDevice_; });
   for (std::uint32_t i = 0; i < ring_.count(); ++i) {
     WaveHeader& header = ring_.header(i);
     if ((header.flags.load() & kWaveHeaderPrepared) &&

@@ -9,6 +9,7 @@
 
 #include "platform/audio.h"
 #include "platform/context.h"
+#include "recorder/core/buffer_signal.h"
 #include "recorder/core/wave_buffer_ring.h"
 
 namespace plx {
@@ -61,6 +62,7 @@ class WaveInDevice {
   WaveBufferRing ring_;
   std::uint32_t currentIndex_ = 0;
   std::atomic<std::uint32_t> filledCount_{0};
+  BufferSignal bufferReturned_;
   // Buffers handed to the device and not yet consumed; only the reading thread uses it.
   std::uint32_t atDevice_ = 0;
   bool started_ = false;

@@ -7,12 +7,6 @@
 #include "platform/msgbox.h"
 
 namespace plx {
-namespace {
-
-void Sleep10ms() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-
-}  // namespace
-
 WaveOutDevice::~WaveOutDevice() {
   Close();
   Free();
@@ -28,7 +22,10 @@ void WaveOutDevice::DeviceCallback(std::uintptr_t instance, std::uint32_t messag
 }
 
 void WaveOutDevice::OnDeviceMessage(std::uint32_t message, std::uintptr_t, std::uintptr_t) {
-  if (message == kWomDone) freeCount_.fetch_add(1);
+  if (message == kWomDone) {
+    freeCount_.fetch_add(1);
+    bufferReturned_.Notify();
+  }
 }
 
 bool WaveOutDevice::Allocate(std::uint32_t bufferLength, std::uint32_t count) {
@@ -95,7 +92,7 @@ bool WaveOutDevice::SendCurrent(std::uint32_t bytes) {
   } else {
     freeCount_.fetch_sub(1);
   }
-  while (freeCount_.load() == 0) Sleep10ms();
+  bufferReturned_.WaitUntil([this] { return freeCount_.load() != 0; });
   currentIndex_ = (currentIndex_ + 1) % ring_.count();
   ring_.header(currentIndex_).user = 0;
   return true;
@@ -144,7 +141,7 @@ void WaveOutDevice::Reset() {
 
 void WaveOutDevice::Close() {
   if (!IsOpen()) return;
-  while (freeCount_.load() < ring_.count()) Sleep10ms();
+  bufferReturned_.WaitUntil([this] { return freeCount_.load() >= ring_.count(); });
   std::lock_guard lock(deviceMutex_);
   for (std::uint32_t i = 0; i < ring_.count(); ++i) {
     WaveHeader& header = ring_.header(i);

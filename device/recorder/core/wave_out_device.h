@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/context.h"
+#include "recorder/core/buffer_signal.h"
 #include "recorder/core/wave_buffer_ring.h"
 
 namespace plx {
@@ -72,6 +73,7 @@ class WaveOutDevice {
   WaveBufferRing ring_;
   std::uint32_t currentIndex_ = 0;
   std::atomic<std::uint32_t> freeCount_{0};
+  BufferSignal bufferReturned_;
 };
 
 }  // namespace plx
