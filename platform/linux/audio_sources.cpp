@@ -122,6 +122,40 @@ class WavPlayer : public SignalSource {
         step_(static_cast<double>(rate) / pcm.samplesPerSec),
         loop_(loop) {}
 
+  // At the file's own rate into one channel the samples are copied as they are, without
+  // interpolation: the common case, and the one the fast benchmarks run.
+  void Fill(std::uint8_t* data, std::size_t bytes) override {
+    if (step_ != 1.0 || pcm_.channels != 1) {
+      SignalSource::Fill(data, bytes);
+      return;
+    }
+    const bool eightBit = pcm_.bitsPerSample == 8;
+    std::size_t frames = bytes / pcm_.blockAlign;
+    auto at = static_cast<std::size_t>(position_);
+    while (frames > 0) {
+      if (at >= samples_.size() && loop_ && !samples_.empty()) at = 0;
+      if (at >= samples_.size()) {  // the end of a file played once: silence
+        std::memset(data, eightBit ? 128 : 0, frames * pcm_.blockAlign);
+        break;
+      }
+      std::size_t n = std::min(frames, samples_.size() - at);
+      const std::int16_t* in = samples_.data() + at;
+      if (eightBit) {
+        for (std::size_t k = 0; k < n; ++k) data[k] = static_cast<std::uint8_t>((in[k] >> 8) + 128);
+        data += n;
+      } else {
+        for (std::size_t k = 0; k < n; ++k) {
+          data[2 * k] = static_cast<std::uint8_t>(in[k] & 0xFF);
+          data[2 * k + 1] = static_cast<std::uint8_t>((in[k] >> 8) & 0xFF);
+        }
+        data += 2 * n;
+      }
+      at += n;
+      frames -= n;
+    }
+    position_ = static_cast<double>(at);
+  }
+
  protected:
   std::int16_t Next() override {
     double size = static_cast<double>(samples_.size());
