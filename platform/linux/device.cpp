@@ -76,7 +76,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   }
   mkdir(s->paths.run.c_str(), 0700);
 
-  s->info.oemInfo = W(s->config.GetOr("device", "oem", "Pocket PC"));
+  s->info.oemInfo = W(s->config.GetOr("device", "oem", "Linux Handheld"));
   s->info.screenWidth = s->config.GetInt("device", "screen_width", 240);
   s->info.screenHeight = s->config.GetInt("device", "screen_height", 320);
   s->info.platformMajorVersion = s->config.GetInt("device", "platform_major", 5);

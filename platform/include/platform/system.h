@@ -44,7 +44,7 @@ class Clock {
 
 // The device's identity and screen, from device.ini.
 struct DeviceInfo {
-  std::u16string oemInfo;  // the OEM information text, such as "Pocket PC 2003 device"
+  std::u16string oemInfo;  // the OEM information text the handheld reports of itself
   int screenWidth = 240;
   int screenHeight = 320;
   int platformMajorVersion = 5;  // the handheld OS version the device reports
