@@ -135,6 +135,7 @@ class WaveQueue {
   void Run() {
     Notify(kind_ == Kind::kCapture ? kWimOpen : kWomOpen, nullptr);
     std::unique_lock lock(mutex_);
+    bool yielded = false;
     for (;;) {
       while (!done_.empty()) {
         WaveHeader* header = done_.front();
@@ -148,9 +149,22 @@ class WaveQueue {
       idle_.notify_all();
       if (closing_) break;
       if (resetPending_ || queue_.empty() || !running_) {
+        // The next buffer is often a moment away; a few yields catch it without a wake-up.
+        // After them the loop looks at everything again before it sleeps.
+        if (!yielded) {
+          yielded = true;
+          for (int i = 0; i < kYields && running_ && queue_.empty() && !closing_ && !resetPending_;
+               ++i) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+          }
+          continue;
+        }
         wake_.wait(lock);
         continue;
       }
+      yielded = false;
       if (volumeChanged_) {
         volumeChanged_ = false;
         port_->SetVolume(volume_);
@@ -189,6 +203,7 @@ class WaveQueue {
     }
   }
 
+  static constexpr int kYields = 64;
   const Kind kind_;
   std::unique_ptr<AudioPort> port_;
   const WaveCallback callback_;
