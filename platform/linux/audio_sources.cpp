@@ -1,10 +1,10 @@
 // Signals for the virtual microphone and files for the virtual speaker.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 
 #include "audio_port.h"
@@ -63,6 +63,8 @@ std::uint32_t Le32(const std::uint8_t* p) {
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Reads a PCM WAV file into mono 16-bit samples; false with *error when it is not one.
+// Only the header is parsed byte by byte; the data chunk is read in one go, straight into
+// the samples when the file already holds mono 16-bit ones.
 bool LoadWav(const std::string& path, std::vector<std::int16_t>* samples, std::uint32_t* rate,
              std::string* error) {
   std::ifstream in(path, std::ios::binary);
@@ -70,39 +72,54 @@ bool LoadWav(const std::string& path, std::vector<std::int16_t>* samples, std::u
     *error = "cannot read " + path;
     return false;
   }
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
-      std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+  in.seekg(0, std::ios::end);
+  const auto fileSize = static_cast<std::uint64_t>(in.tellg());
+  in.seekg(0);
+  std::uint8_t riff[12];
+  if (fileSize < 12 || !in.read(reinterpret_cast<char*>(riff), 12) ||
+      std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
     *error = path + " is not a WAV file";
     return false;
   }
   std::uint16_t tag = 0, channels = 0, bits = 0;
-  const std::uint8_t* data = nullptr;
+  bool haveData = false;
   std::size_t dataSize = 0;
-  for (std::size_t at = 12; at + 8 <= file.size();) {
-    std::uint32_t size = Le32(&file[at + 4]);
-    std::size_t body = at + 8;
-    std::size_t available = std::min<std::size_t>(size, file.size() - body);
-    if (std::memcmp(&file[at], "fmt ", 4) == 0 && available >= 16) {
-      tag = Le16(&file[body]);
-      channels = Le16(&file[body + 2]);
-      *rate = Le32(&file[body + 4]);
-      bits = Le16(&file[body + 14]);
-    } else if (std::memcmp(&file[at], "data", 4) == 0) {
-      data = &file[body];
+  for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+    std::uint8_t head[8];
+    in.seekg(static_cast<std::streamoff>(at));
+    if (!in.read(reinterpret_cast<char*>(head), 8)) break;
+    std::uint32_t size = Le32(head + 4);
+    std::uint64_t body = at + 8;
+    std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(size, fileSize - body));
+    if (std::memcmp(head, "fmt ", 4) == 0 && available >= 16) {
+      std::uint8_t fmt[16];
+      if (!in.read(reinterpret_cast<char*>(fmt), 16)) break;
+      tag = Le16(fmt);
+      channels = Le16(fmt + 2);
+      *rate = Le32(fmt + 4);
+      bits = Le16(fmt + 14);
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      haveData = true;
       dataSize = available;
       break;
     }
     at = body + size + (size & 1);
   }
   if (tag != kWaveFormatPcm || (bits != 8 && bits != 16) || channels < 1 || channels > 2 ||
-      *rate < 1000 || !data) {
+      *rate < 1000 || !haveData) {
     *error = path + ": only 8 or 16-bit PCM WAV files, mono or stereo, can be played";
     return false;
   }
   std::size_t frameBytes = channels * bits / 8;
   std::size_t frames = dataSize / frameBytes;
   samples->resize(frames);
+  if (channels == 1 && bits == 16 && std::endian::native == std::endian::little) {
+    in.read(reinterpret_cast<char*>(samples->data()), static_cast<std::streamsize>(frames * 2));
+    return true;
+  }
+  std::vector<std::uint8_t> raw(frames * frameBytes);
+  in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+  const std::uint8_t* data = raw.data();
   for (std::size_t f = 0; f < frames; ++f) {
     int sum = 0;
     for (int c = 0; c < channels; ++c) {
@@ -143,6 +160,9 @@ class WavPlayer : public SignalSource {
       if (eightBit) {
         for (std::size_t k = 0; k < n; ++k) data[k] = static_cast<std::uint8_t>((in[k] >> 8) + 128);
         data += n;
+      } else if (std::endian::native == std::endian::little) {
+        std::memcpy(data, in, 2 * n);
+        data += 2 * n;
       } else {
         for (std::size_t k = 0; k < n; ++k) {
           data[2 * k] = static_cast<std::uint8_t>(in[k] & 0xFF);
