@@ -122,6 +122,11 @@ void RecordScreenDialog::LayOut() {
   if (Control* c = Item(kPauseLabel)) c->SetColors(kRed);
   if (Control* c = Item(kPlayingLabel)) c->SetColors(kBlue);
   if (Control* c = Item(kTimeField)) c->SetFont(layout_.boldFont);
+  if (Control* c = Item(kElapsedCopyField)) {
+    Font narrow = layout_.font;  // the copy beside the track must clear the marker
+    narrow.height -= 2;
+    c->SetFont(narrow);
+  }
   if (Control* c = Item(kLocationLabel)) c->SetColors(Rgb(90, 94, 102));
   if (auto* edit = ItemAs<EditControl>(kNameField)) edit->SetMaxLength(24);
   if (auto* slider = ItemAs<TrackBar>(kVolumeSlider)) {
