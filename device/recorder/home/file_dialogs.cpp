@@ -1,5 +1,7 @@
 #include "recorder/home/file_dialogs.h"
 
+#include <utility>
+
 #include "recorder/home/create_folder_dialog_logic.h"
 #include "recorder/home/file_dialog_ids.h"
 #include "recorder/home/file_dialog_templates.h"
@@ -89,12 +91,33 @@ class NameDialog : public Dialog, public NameDialogView {
   const FileDialogContext& context_;
 };
 
-class RenameDialog : public NameDialog {
+// A name dialog whose buttons go to its decisions.
+template <typename Logic>
+class NameDialogWith : public NameDialog {
+ public:
+  template <typename... LogicArgs>
+  NameDialogWith(Ui& ui, int dialogId, int editId, int maxLength, const FileDialogContext& context,
+                 LogicArgs&&... args)
+      : NameDialog(ui, dialogId, editId, maxLength, context),
+        logic_(context.fs, context.messageBoxes, this, std::forward<LogicArgs>(args)...) {}
+
+ protected:
+  void Ok() override { logic_.Ok(); }
+  void Cancel() override { logic_.Cancel(); }
+  void Clear() override { logic_.Clear(); }
+  void Help() override {
+    if constexpr (requires { logic_.Help(); }) logic_.Help();
+  }
+
+  Logic logic_;
+};
+
+class RenameDialog : public NameDialogWith<RenameDialogLogic> {
  public:
   RenameDialog(Ui& ui, const FileDialogContext& context, const std::u16string& folder,
                const std::u16string& oldName)
-      : NameDialog(ui, kRenameDialogId, kNameEdit, kRenameMaxLength, context),
-        logic_(context.fs, context.messageBoxes, this, folder, oldName) {}
+      : NameDialogWith(ui, kRenameDialogId, kNameEdit, kRenameMaxLength, context, folder, oldName) {
+  }
   const std::u16string& name() const { return logic_.name(); }
 
  protected:
@@ -102,21 +125,14 @@ class RenameDialog : public NameDialog {
     SetItemText(kNameControl, logic_.oldName());
     logic_.Open();
   }
-  void Ok() override { logic_.Ok(); }
-  void Cancel() override { logic_.Cancel(); }
-  void Clear() override { logic_.Clear(); }
-  void Help() override { logic_.Help(); }
-
- private:
-  RenameDialogLogic logic_;
 };
 
-class MoveFileDialog : public NameDialog {
+class MoveFileDialog : public NameDialogWith<MoveFileDialogLogic> {
  public:
   MoveFileDialog(Ui& ui, const FileDialogContext& context, const std::u16string& folder,
                  const std::u16string& fileName)
-      : NameDialog(ui, kMoveFileDialogId, kNameEdit, kMoveDestinationMaxLength, context),
-        logic_(context.fs, context.messageBoxes, this, folder, fileName) {}
+      : NameDialogWith(ui, kMoveFileDialogId, kNameEdit, kMoveDestinationMaxLength, context, folder,
+                       fileName) {}
   const std::u16string& destination() const { return logic_.destination(); }
 
  protected:
@@ -124,29 +140,16 @@ class MoveFileDialog : public NameDialog {
     SetItemText(kNameControl, logic_.sourceFolder());
     logic_.Open();
   }
-  void Ok() override { logic_.Ok(); }
-  void Cancel() override { logic_.Cancel(); }
-  void Clear() override { logic_.Clear(); }
-  void Help() override { logic_.Help(); }
-
- private:
-  MoveFileDialogLogic logic_;
 };
 
-class CreateFolderDialog : public NameDialog {
+class CreateFolderDialog : public NameDialogWith<CreateFolderDialogLogic> {
  public:
   CreateFolderDialog(Ui& ui, const FileDialogContext& context, const std::u16string& folder)
-      : NameDialog(ui, kCreateFolderDialogId, kFolderNameEdit, kFolderNameMaxLength, context),
-        logic_(context.fs, context.messageBoxes, this, folder) {}
+      : NameDialogWith(ui, kCreateFolderDialogId, kFolderNameEdit, kFolderNameMaxLength, context,
+                       folder) {}
 
  protected:
   void Opened() override { logic_.Open(); }
-  void Ok() override { logic_.Ok(); }
-  void Cancel() override { logic_.Cancel(); }
-  void Clear() override { logic_.Clear(); }
-
- private:
-  CreateFolderDialogLogic logic_;
 };
 
 class FileInformationDialog : public Dialog {

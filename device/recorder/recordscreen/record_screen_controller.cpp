@@ -787,20 +787,24 @@ void RecordScreenController::CommandPlay(HardwareButton pressed) {
       ResumeFromPause(pressed);
       break;
     case ScreenMode::Idle:
-      if (recording_.recPlusState == kRecPlusNewFile || !playable_) {
-        CantPlay();
-        return;
-      }
-      transport_.ClearSkipRequests();
-      transport_.ClearRestartRequest();
-      ClearElapsed();
-      recording_.mode = ScreenMode::Playback;
-      StartPlayback(false);
-      OnModeChanged(false);
+      PlayFromIdle(false);
       break;
     case ScreenMode::Home:
       break;
   }
+}
+
+void RecordScreenController::PlayFromIdle(bool replay) {
+  if (recording_.recPlusState == kRecPlusNewFile || !playable_) {
+    CantPlay();
+    return;
+  }
+  transport_.ClearSkipRequests();
+  transport_.ClearRestartRequest();
+  if (!replay) ClearElapsed();
+  recording_.mode = ScreenMode::Playback;
+  StartPlayback(replay);
+  OnModeChanged(false);
 }
 
 void RecordScreenController::CommandPausePlayback(HardwareButton pressed) {
@@ -829,15 +833,7 @@ void RecordScreenController::CommandRewind(HardwareButton pressed) {
       transport_.RequestRewind();
       break;
     case ScreenMode::Idle:
-      if (recording_.recPlusState == kRecPlusNewFile || !playable_) {
-        CantPlay();
-        return;
-      }
-      transport_.ClearSkipRequests();
-      transport_.ClearRestartRequest();
-      recording_.mode = ScreenMode::Playback;
-      StartPlayback(true);
-      OnModeChanged(false);
+      PlayFromIdle(true);
       break;
     case ScreenMode::Home:
       break;

@@ -156,6 +156,9 @@ class RecordScreenController {
   void CommandPauseRecording(HardwareButton pressed);
   void CommandStop();
   void CommandPlay(HardwareButton pressed);
+  // Idle: plays the open file from its start, or its last seconds when replay is set; a
+  // file without a recording says it cannot.
+  void PlayFromIdle(bool replay);
   void CommandPausePlayback(HardwareButton pressed);
   void CommandRewind(HardwareButton pressed);
   void CommandSkip(HardwareButton pressed, bool restart);
