@@ -99,6 +99,18 @@ std::int64_t WaveFile::Length(bool isGsm) {
   return length_;
 }
 
+std::int64_t WaveFile::Position() const { return stream_ ? stream_->Position() : -1; }
+
+void WaveFile::HoldBackWrites(std::size_t bytes) {
+  if (stream_) stream_->HoldBackWrites(bytes);
+}
+
+bool WaveFile::Flush() { return stream_ && stream_->Flush(); }
+
+void WaveFile::ReadAhead(std::size_t bytes) {
+  if (stream_) stream_->ReadAhead(bytes);
+}
+
 std::int64_t WaveFile::DataPosition(bool isGsm) const {
   if (!stream_) return 0;
   return std::max<std::int64_t>(stream_->Position() - HeaderSize(isGsm), 0);

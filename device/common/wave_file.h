@@ -53,6 +53,16 @@ class WaveFile {
   std::int64_t Length(bool isGsm);
   // Data bytes before the current position: position - 44 (52 for GSM), never below 0.
   std::int64_t DataPosition(bool isGsm) const;
+  // The stream's position, written bytes it holds back included; -1 without a stream.
+  std::int64_t Position() const;
+  // Lets the stream hand written data on in pieces of up to `bytes`; every call but Write
+  // hands them on first (FileStream::HoldBackWrites). Closing the stream ends it.
+  void HoldBackWrites(std::size_t bytes);
+  // Hands held-back data on; false without a stream or when the storage refused some.
+  bool Flush();
+  // Lets the stream read up to `bytes` at a time and serve smaller reads from them
+  // (FileStream::ReadAhead). Closing the stream ends it.
+  void ReadAhead(std::size_t bytes);
 
   // Header helpers for the recording engine. Each positions the stream itself.
   //

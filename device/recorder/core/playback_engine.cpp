@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t kRenderBuffers = 2;
 constexpr auto kPausePoll = std::chrono::milliseconds(10);
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 bool OnCard(const std::u16string& label) { return label.rfind(u"SDCard", 0) == 0; }
 
@@ -125,6 +126,8 @@ void PlaybackEngine::PlaybackPass() {
 
   const std::uint32_t chunk = isGsm ? kGsmPlayChunk : kPcmPlayChunk;
   std::vector<std::uint8_t> buffer(chunk);
+  // The chunks are still read one by one; the stream fetches several at a time.
+  file_.ReadAhead(kReadAheadBytes);
   file_.Seek(header, SeekOrigin::kStart);
   std::int64_t e = header;
   bool endOfFile = false;

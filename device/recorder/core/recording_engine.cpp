@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint32_t kPcmCaptureBuffer = 4096;
 constexpr std::uint32_t kCaptureBuffers = 2;
 constexpr auto kDevicePoll = std::chrono::milliseconds(10);
+constexpr std::size_t kHeldBackBytes = 64 * 1024;
 
 RecordingPassKind KindOf(const TransportState& state) {
   if (state.overwriteOffset != 0) return RecordingPassKind::kOverwrite;
@@ -155,7 +156,12 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
   const bool isGsm = state_.isGsm;
   const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
   std::vector<std::uint8_t> buffer(block);
-  RecordingSizePatcher patcher(*platform_.fs, path_, isGsm, std::max(state_.ByteRate(), block));
+  // The blocks still go to the file one by one as they arrive; its stream hands them to
+  // the storage in larger pieces, which saves a system call per block. The patcher
+  // flushes it once a second, so a crash loses no more than before.
+  file_.HoldBackWrites(kHeldBackBytes);
+  RecordingSizePatcher patcher(*platform_.fs, path_, file_, isGsm,
+                               std::max(state_.ByteRate(), block));
   std::uint64_t captured = 0;
 
   while (state_.recording) {
@@ -173,6 +179,10 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
     if (isGsm) state_.pauseSeen = false;
     if (file_.Write(buffer.data(), block) < block) {
       if (CardWentAway()) return true;
+      // The storage may have refused blocks held back from earlier writes too: the sizes
+      // count only the whole blocks the file really took.
+      const std::int64_t took = std::max<std::int64_t>(file_.Position() - start, 0);
+      *written = std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
       platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
                                    kMbOk | kMbIconError);
       break;

@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "common/wave_file.h"
 #include "common/wave_header.h"
 
 namespace plx {
 
-RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path, bool isGsm,
+RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path,
+                                           WaveFile& recording, bool isGsm,
                                            std::uint32_t bytesPerPatch)
     : stream_(fs.Open(path, OpenMode::kReadWrite)),
+      recording_(recording),
       isGsm_(isGsm),
       bytesPerPatch_(bytesPerPatch == 0 ? 1 : bytesPerPatch),
       nextPatchAt_(bytesPerPatch_) {}
@@ -28,6 +31,8 @@ void RecordingSizePatcher::Close() {
 }
 
 void RecordingSizePatcher::Patch(std::uint32_t dataSize) {
+  // Sizes for data that never reached the file would make a crash look like lost audio.
+  if (!recording_.Flush()) return;
   std::vector<std::uint8_t> bytes;
   AppendLe32(bytes, dataSize);
   AppendLe32(bytes, RiffSizeFor(dataSize, isGsm_));

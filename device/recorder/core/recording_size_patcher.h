@@ -1,7 +1,9 @@
 // Keeps the two header sizes of a recording current while its pass runs, so that a
 // recording whose program dies mid-pass is still readable up to about its last second.
 // It writes through a stream of its own, never the recording's WaveFile, and only at the
-// two size fields; the pass still patches the final sizes itself when it ends.
+// two size fields; the pass still patches the final sizes itself when it ends. Before each
+// patch it flushes the recording's stream, so the sizes never claim bytes that stream
+// still holds back.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +14,14 @@
 
 namespace plx {
 
+class WaveFile;
+
 class RecordingSizePatcher {
  public:
-  // Opens its own stream on path. A file that cannot be opened leaves the patcher idle.
-  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, bool isGsm,
-                       std::uint32_t bytesPerPatch);
+  // Opens its own stream on path, the file `recording` writes. A file that cannot be
+  // opened leaves the patcher idle.
+  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, WaveFile& recording,
+                       bool isGsm, std::uint32_t bytesPerPatch);
   ~RecordingSizePatcher();
 
   // Called after each block reaches the file with the bytes written by the pass so far and
@@ -28,6 +33,7 @@ class RecordingSizePatcher {
   void Patch(std::uint32_t dataSize);
 
   std::unique_ptr<FileStream> stream_;
+  WaveFile& recording_;
   bool isGsm_;
   std::uint32_t bytesPerPatch_;
   std::uint64_t nextPatchAt_;

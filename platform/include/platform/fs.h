@@ -83,6 +83,19 @@ class FileStream {
   virtual bool Sync() = 0;
   // Drops the host's cached pages of this file, so the next reads come from the storage.
   virtual bool DropCache() = 0;
+  // From now on Write may keep up to `bytes` of written data back and hand it on in larger
+  // pieces: when that much is held, before any other call on the stream, and on Flush.
+  // Position and Size count the held bytes. When the storage refuses held data, the
+  // Write, Flush or Close that found it fails, the held data is dropped and Position is
+  // where the storage stopped. 0 writes through again. Streams that cannot hold writes
+  // back ignore it.
+  virtual void HoldBackWrites(std::size_t bytes) { (void)bytes; }
+  // Hands held-back data on; false when the storage refused some of it.
+  virtual bool Flush() { return true; }
+  // From now on a Read of fewer than `bytes` may read `bytes` from the storage and keep
+  // the rest for the next reads; Write, Seek and a smaller setting forget it again. 0
+  // reads only what is asked for. Streams that cannot read ahead ignore it.
+  virtual void ReadAhead(std::size_t bytes) { (void)bytes; }
   // False when data written earlier was lost. Every call after Close fails with
   // kErrorInvalidHandle.
   virtual bool Close() = 0;
