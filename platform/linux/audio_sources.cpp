@@ -1,11 +1,17 @@
 // Signals for the virtual microphone and files for the virtual speaker.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "audio_port.h"
 #include "platform/audio_backends.h"
@@ -62,81 +68,133 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Reads a PCM WAV file into mono 16-bit samples; false with *error when it is not one.
-// Only the header is parsed byte by byte; the data chunk is read in one go, straight into
-// the samples when the file already holds mono 16-bit ones.
-bool LoadWav(const std::string& path, std::vector<std::int16_t>* samples, std::uint32_t* rate,
-             std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
+// The samples of a PCM WAV file, mono 16-bit, read from the file a window at a time: an
+// hour of audio is never held in memory, and reading in order costs one read per window.
+class WavSamples {
+ public:
+  ~WavSamples() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  in.seekg(0, std::ios::end);
-  const auto fileSize = static_cast<std::uint64_t>(in.tellg());
-  in.seekg(0);
-  std::uint8_t riff[12];
-  if (fileSize < 12 || !in.read(reinterpret_cast<char*>(riff), 12) ||
-      std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-    *error = path + " is not a WAV file";
-    return false;
-  }
-  std::uint16_t tag = 0, channels = 0, bits = 0;
-  bool haveData = false;
-  std::size_t dataSize = 0;
-  for (std::uint64_t at = 12; at + 8 <= fileSize;) {
-    std::uint8_t head[8];
-    in.seekg(static_cast<std::streamoff>(at));
-    if (!in.read(reinterpret_cast<char*>(head), 8)) break;
-    std::uint32_t size = Le32(head + 4);
-    std::uint64_t body = at + 8;
-    std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(size, fileSize - body));
-    if (std::memcmp(head, "fmt ", 4) == 0 && available >= 16) {
-      std::uint8_t fmt[16];
-      if (!in.read(reinterpret_cast<char*>(fmt), 16)) break;
-      tag = Le16(fmt);
-      channels = Le16(fmt + 2);
-      *rate = Le32(fmt + 4);
-      bits = Le16(fmt + 14);
-    } else if (std::memcmp(head, "data", 4) == 0) {
-      haveData = true;
-      dataSize = available;
-      break;
+
+  // Parses the header; false with *error when the file is not a PCM WAV file.
+  bool Open(const std::string& path, std::string* error) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+      *error = "cannot read " + path;
+      return false;
     }
-    at = body + size + (size & 1);
-  }
-  if (tag != kWaveFormatPcm || (bits != 8 && bits != 16) || channels < 1 || channels > 2 ||
-      *rate < 1000 || !haveData) {
-    *error = path + ": only 8 or 16-bit PCM WAV files, mono or stereo, can be played";
-    return false;
-  }
-  std::size_t frameBytes = channels * bits / 8;
-  std::size_t frames = dataSize / frameBytes;
-  samples->resize(frames);
-  if (channels == 1 && bits == 16 && std::endian::native == std::endian::little) {
-    in.read(reinterpret_cast<char*>(samples->data()), static_cast<std::streamsize>(frames * 2));
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    std::uint8_t riff[12];
+    if (!ReadAt(riff, 12, 0) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+      *error = path + " is not a WAV file";
+      return false;
+    }
+    std::uint16_t tag = 0;
+    bool haveData = false;
+    std::uint64_t dataSize = 0;
+    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+      std::uint8_t head[8];
+      if (!ReadAt(head, 8, at)) break;
+      const std::uint32_t size = Le32(head + 4);
+      const std::uint64_t body = at + 8;
+      const std::uint64_t available = std::min<std::uint64_t>(size, fileSize - body);
+      if (std::memcmp(head, "fmt ", 4) == 0 && available >= 16) {
+        std::uint8_t fmt[16];
+        if (!ReadAt(fmt, 16, body)) break;
+        tag = Le16(fmt);
+        channels_ = Le16(fmt + 2);
+        rate_ = Le32(fmt + 4);
+        bits_ = Le16(fmt + 14);
+      } else if (std::memcmp(head, "data", 4) == 0) {
+        haveData = true;
+        dataStart_ = body;
+        dataSize = available;
+        break;
+      }
+      at = body + size + (size & 1);
+    }
+    if (tag != kWaveFormatPcm || (bits_ != 8 && bits_ != 16) || channels_ < 1 || channels_ > 2 ||
+        rate_ < 1000 || !haveData) {
+      *error = path + ": only 8 or 16-bit PCM WAV files, mono or stereo, can be played";
+      return false;
+    }
+    frameBytes_ = channels_ * bits_ / 8;
+    frames_ = dataSize / frameBytes_;
     return true;
   }
-  std::vector<std::uint8_t> raw(frames * frameBytes);
-  in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-  const std::uint8_t* data = raw.data();
-  for (std::size_t f = 0; f < frames; ++f) {
-    int sum = 0;
-    for (int c = 0; c < channels; ++c) {
-      const std::uint8_t* p = data + f * frameBytes + c * (bits / 8);
-      sum += bits == 8 ? (p[0] - 128) * 256 : static_cast<std::int16_t>(Le16(p));
-    }
-    (*samples)[f] = static_cast<std::int16_t>(sum / channels);
+
+  std::uint32_t rate() const { return rate_; }
+  std::uint64_t frames() const { return frames_; }
+
+  // The samples from frame i on that the window holds (at least one, for i < frames());
+  // *count tells how many.
+  const std::int16_t* At(std::uint64_t i, std::size_t* count) {
+    if (i < windowStart_ || i >= windowStart_ + window_.size()) Load(i);
+    const auto offset = static_cast<std::size_t>(i - windowStart_);
+    *count = window_.size() - offset;
+    return window_.data() + offset;
   }
-  return true;
-}
+
+ private:
+  static constexpr std::size_t kWindowFrames = 32768;
+
+  bool ReadAt(void* buffer, std::size_t length, std::uint64_t offset) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done == length;
+  }
+
+  // Reads the window that starts at frame i. A file that shrank or cannot be read any
+  // more gives silence for what is missing.
+  void Load(std::uint64_t i) {
+    const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(
+        kWindowFrames, frames_ - std::min(i, frames_)));
+    windowStart_ = i;
+    window_.assign(std::max<std::size_t>(frames, 1), 0);
+    const std::uint64_t offset = dataStart_ + i * frameBytes_;
+    if (channels_ == 1 && bits_ == 16 && std::endian::native == std::endian::little) {
+      ReadAt(window_.data(), frames * 2, offset);
+      return;
+    }
+    raw_.assign(frames * frameBytes_, 0);
+    ReadAt(raw_.data(), raw_.size(), offset);
+    for (std::size_t f = 0; f < frames; ++f) {
+      int sum = 0;
+      for (int c = 0; c < channels_; ++c) {
+        const std::uint8_t* p = raw_.data() + f * frameBytes_ + c * (bits_ / 8);
+        sum += bits_ == 8 ? (p[0] - 128) * 256 : static_cast<std::int16_t>(Le16(p));
+      }
+      window_[f] = static_cast<std::int16_t>(sum / channels_);
+    }
+  }
+
+  int fd_ = -1;
+  std::uint16_t channels_ = 0;
+  std::uint16_t bits_ = 0;
+  std::uint32_t rate_ = 0;
+  std::uint64_t dataStart_ = 0;
+  std::size_t frameBytes_ = 0;
+  std::uint64_t frames_ = 0;
+  std::uint64_t windowStart_ = 0;
+  std::vector<std::int16_t> window_;
+  std::vector<std::uint8_t> raw_;
+};
 
 class WavPlayer : public SignalSource {
  public:
-  WavPlayer(const WaveFormat& pcm, std::vector<std::int16_t> samples, std::uint32_t rate, bool loop)
+  WavPlayer(const WaveFormat& pcm, std::unique_ptr<WavSamples> samples, bool loop)
       : SignalSource(pcm),
         samples_(std::move(samples)),
-        step_(static_cast<double>(rate) / pcm.samplesPerSec),
+        size_(samples_->frames()),
+        step_(static_cast<double>(samples_->rate()) / pcm.samplesPerSec),
         loop_(loop) {}
 
   // At the file's own rate into one channel the samples are copied as they are, without
@@ -148,15 +206,16 @@ class WavPlayer : public SignalSource {
     }
     const bool eightBit = pcm_.bitsPerSample == 8;
     std::size_t frames = bytes / pcm_.blockAlign;
-    auto at = static_cast<std::size_t>(position_);
+    auto at = static_cast<std::uint64_t>(position_);
     while (frames > 0) {
-      if (at >= samples_.size() && loop_ && !samples_.empty()) at = 0;
-      if (at >= samples_.size()) {  // the end of a file played once: silence
+      if (at >= size_ && loop_ && size_ > 0) at = 0;
+      if (at >= size_) {  // the end of a file played once: silence
         std::memset(data, eightBit ? 128 : 0, frames * pcm_.blockAlign);
         break;
       }
-      std::size_t n = std::min(frames, samples_.size() - at);
-      const std::int16_t* in = samples_.data() + at;
+      std::size_t n = 0;
+      const std::int16_t* in = samples_->At(at, &n);
+      n = std::min(frames, n);
       if (eightBit) {
         for (std::size_t k = 0; k < n; ++k) data[k] = static_cast<std::uint8_t>((in[k] >> 8) + 128);
         data += n;
@@ -178,19 +237,25 @@ class WavPlayer : public SignalSource {
 
  protected:
   std::int16_t Next() override {
-    double size = static_cast<double>(samples_.size());
+    const auto size = static_cast<double>(size_);
     if (loop_ && position_ >= size) position_ = std::fmod(position_, size);
-    if (samples_.empty() || position_ >= size) return 0;
-    std::size_t i = static_cast<std::size_t>(position_);
-    double frac = position_ - i;
-    double a = samples_[i];
-    double b = i + 1 < samples_.size() ? samples_[i + 1] : (loop_ ? samples_[0] : a);
+    if (size_ == 0 || position_ >= size) return 0;
+    const auto i = static_cast<std::uint64_t>(position_);
+    const double frac = position_ - static_cast<double>(i);
+    const double a = Sample(i);
+    const double b = i + 1 < size_ ? Sample(i + 1) : (loop_ ? Sample(0) : a);
     position_ += step_;
     return static_cast<std::int16_t>(std::lround(a + (b - a) * frac));
   }
 
  private:
-  const std::vector<std::int16_t> samples_;
+  std::int16_t Sample(std::uint64_t i) {
+    std::size_t n = 0;
+    return *samples_->At(i, &n);
+  }
+
+  const std::unique_ptr<WavSamples> samples_;
+  const std::uint64_t size_;
   const double step_;
   const bool loop_;
   double position_ = 0;
@@ -262,14 +327,13 @@ VirtualSourceFactory ToneSource(double hz, double level) {
 VirtualSourceFactory WavFileSource(std::string path, bool loop) {
   return [path, loop](std::uint32_t, const WaveFormat& pcm,
                       std::string* error) -> std::unique_ptr<VirtualSource> {
-    std::vector<std::int16_t> samples;
-    std::uint32_t rate = 0;
+    auto samples = std::make_unique<WavSamples>();
     std::string why;
-    if (!LoadWav(path, &samples, &rate, &why)) {
+    if (!samples->Open(path, &why)) {
       if (error) *error = why;
       return nullptr;
     }
-    return std::make_unique<WavPlayer>(pcm, std::move(samples), rate, loop);
+    return std::make_unique<WavPlayer>(pcm, std::move(samples), loop);
   };
 }
 
