@@ -2,6 +2,7 @@
 
 #include <gsm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -43,8 +44,10 @@ class GsmPort : public AudioPort {
       }
     }
   }
-  // One block a piece: 40 ms.
-  std::size_t PieceBytes() const override { return kGsmBlockBytes; }
+  // As many whole blocks (40 ms each) as the carrier moves in a piece, at least one.
+  std::size_t PieceBytes() const override {
+    return std::max<std::size_t>(pcm_->PieceBytes() / kCarrierBlockBytes, 1) * kGsmBlockBytes;
+  }
   std::size_t Granularity() const override { return kGsmBlockBytes; }
   void Drop() override { pcm_->Drop(); }
   void Finish() override { pcm_->Finish(); }

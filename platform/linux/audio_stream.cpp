@@ -1,9 +1,12 @@
 #include "audio_stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <thread>
+
+#include "platform/brief_wait.h"
 
 namespace plx {
 namespace {
@@ -57,7 +60,7 @@ class WaveQueue {
     if (kind_ == Kind::kCapture) header->bytesRecorded = 0;
     header->flags.store((flags & ~kWaveHeaderDone) | kWaveHeaderInQueue);
     queue_.push_back(header);
-    wake_.notify_all();
+    Wake();
     return kMmSysErrNoError;
   }
 
@@ -65,7 +68,7 @@ class WaveQueue {
     std::lock_guard lock(mutex_);
     if (closing_) return kMmSysErrInvalidHandle;
     running_ = running;
-    wake_.notify_all();
+    Wake();
     return kMmSysErrNoError;
   }
 
@@ -73,7 +76,7 @@ class WaveQueue {
     std::unique_lock lock(mutex_);
     if (closing_) return kMmSysErrInvalidHandle;
     resetPending_ = true;
-    wake_.notify_all();
+    Wake();
     idle_.wait(lock, [this] { return !transferring_; });
     for (WaveHeader* header : queue_) {
       if (kind_ == Kind::kCapture) header->bytesRecorded = header == queue_.front() ? progress_ : 0;
@@ -84,7 +87,7 @@ class WaveQueue {
     if (kind_ == Kind::kCapture) running_ = false;
     port_->Drop();
     resetPending_ = false;
-    wake_.notify_all();
+    Wake();
     idle_.wait(lock, [this] { return done_.empty() && !dispatching_; });
     return kMmSysErrNoError;
   }
@@ -95,7 +98,7 @@ class WaveQueue {
       if (closing_) return kMmSysErrInvalidHandle;
       if (!queue_.empty() || !done_.empty()) return kWaveErrStillPlaying;
       closing_ = true;
-      wake_.notify_all();
+      Wake();
     }
     thread_.join();
     return kMmSysErrNoError;
@@ -120,6 +123,12 @@ class WaveQueue {
   }
 
  private:
+  // With the mutex held: tells the audio thread that something changed.
+  void Wake() {
+    changes_.fetch_add(1);
+    wake_.notify_all();
+  }
+
   std::uint32_t DoneMessage() const { return kind_ == Kind::kCapture ? kWimData : kWomDone; }
 
   void Notify(std::uint32_t message, WaveHeader* header) {
@@ -135,7 +144,6 @@ class WaveQueue {
   void Run() {
     Notify(kind_ == Kind::kCapture ? kWimOpen : kWomOpen, nullptr);
     std::unique_lock lock(mutex_);
-    bool yielded = false;
     for (;;) {
       while (!done_.empty()) {
         WaveHeader* header = done_.front();
@@ -149,22 +157,17 @@ class WaveQueue {
       idle_.notify_all();
       if (closing_) break;
       if (resetPending_ || queue_.empty() || !running_) {
-        // The next buffer is often a moment away; a few yields catch it without a wake-up.
-        // After them the loop looks at everything again before it sleeps.
-        if (!yielded) {
-          yielded = true;
-          for (int i = 0; i < kYields && running_ && queue_.empty() && !closing_ && !resetPending_;
-               ++i) {
-            lock.unlock();
-            std::this_thread::yield();
-            lock.lock();
-          }
-          continue;
-        }
-        wake_.wait(lock);
+        // Every change comes through Wake, with the mutex held.
+        const std::uint64_t seen = changes_.load();
+        const auto changed = [&] { return changes_.load() != seen; };
+        lock.unlock();
+        idleWait_.Wait(changed, [&] {
+          std::unique_lock relock(mutex_);
+          wake_.wait(relock, changed);
+        });
+        lock.lock();
         continue;
       }
-      yielded = false;
       if (volumeChanged_) {
         volumeChanged_ = false;
         port_->SetVolume(volume_);
@@ -203,7 +206,6 @@ class WaveQueue {
     }
   }
 
-  static constexpr int kYields = 64;
   const Kind kind_;
   std::unique_ptr<AudioPort> port_;
   const WaveCallback callback_;
@@ -211,6 +213,9 @@ class WaveQueue {
 
   std::mutex mutex_;
   std::condition_variable wake_;  // the audio thread waits here for work
+  // Counts Wake calls, so the audio thread's brief wait needs no lock.
+  std::atomic<std::uint64_t> changes_{0};
+  AdaptiveWait idleWait_;
   std::condition_variable idle_;  // Reset waits here for the audio thread
   std::deque<WaveHeader*> queue_;
   std::deque<WaveHeader*> done_;  // returned, callback not yet made

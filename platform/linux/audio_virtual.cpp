@@ -25,8 +25,14 @@ class Pacer {
     std::this_thread::sleep_until(next_);
   }
   void Restart() { next_ = SteadyClock::time_point(); }
+  // Paced devices move a buffer in pieces of 20 ms, as hardware would; unpaced ones in one
+  // go, since each piece costs the audio thread a round through its queue's lock.
+  std::size_t PieceFor(const WaveFormat& pcm) const {
+    return realTime_ ? plx::PieceFor(pcm) : kUnpacedPiece;
+  }
 
  private:
+  static constexpr std::size_t kUnpacedPiece = 1 << 20;
   const bool realTime_;
   const std::uint32_t byteRate_;
   SteadyClock::time_point next_;
@@ -44,7 +50,7 @@ class VirtualCapturePort : public AudioPort {
     }
     pacer_.Pass(bytes);
   }
-  std::size_t PieceBytes() const override { return PieceFor(pcm_); }
+  std::size_t PieceBytes() const override { return pacer_.PieceFor(pcm_); }
   std::size_t Granularity() const override { return pcm_.blockAlign; }
   void Drop() override { pacer_.Restart(); }
 
@@ -62,7 +68,7 @@ class VirtualRenderPort : public AudioPort {
     if (sink_) sink_->Consume(data, bytes);
     pacer_.Pass(bytes);
   }
-  std::size_t PieceBytes() const override { return PieceFor(pcm_); }
+  std::size_t PieceBytes() const override { return pacer_.PieceFor(pcm_); }
   std::size_t Granularity() const override { return pcm_.blockAlign; }
   void Drop() override { pacer_.Restart(); }
   void Finish() override {

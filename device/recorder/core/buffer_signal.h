@@ -1,14 +1,15 @@
 // Wakes the thread that waits for a device wrapper's buffer counter as soon as the
 // driver's callback changes it. The counter itself stays an atomic changed only by
 // increment and decrement; the signal only cuts the waits short. A wait still lasts at
-// most one 10 ms step between looks at the counter. Before it sleeps, a waiter yields a
-// few times, since the buffer it waits for is often about to come back.
+// most one 10 ms step between looks at the counter. When the buffers have been coming
+// back quickly, a waiter yields for a moment before it sleeps (brief_wait.h).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+
+#include "platform/brief_wait.h"
 
 namespace plx {
 
@@ -22,16 +23,16 @@ class BufferSignal {
   // Returns when ready() holds, looking at least every 10 ms.
   template <typename Ready>
   void WaitUntil(Ready ready) {
-    // A buffer is often a moment away; a few yields catch it without a sleep and a wake.
-    for (int i = 0; i < kYields && !ready(); ++i) std::this_thread::yield();
-    std::unique_lock lock(mutex_);
-    while (!ready()) changed_.wait_for(lock, std::chrono::milliseconds(10));
+    wait_.Wait(ready, [&] {
+      std::unique_lock lock(mutex_);
+      while (!ready()) changed_.wait_for(lock, std::chrono::milliseconds(10));
+    });
   }
 
  private:
-  static constexpr int kYields = 64;
   std::mutex mutex_;
   std::condition_variable changed_;
+  AdaptiveWait wait_;
 };
 
 }  // namespace plx
