@@ -1,8 +1,9 @@
 // The recording and playback pipelines on the fast virtual devices, each beside sox doing
 // the same work on the same source in the same run.
 //
-//   bench_engines [SECONDS]     (default 3600: one hour of audio per format, about half an
-//                                hour in all; 60 gives the shape in under a minute)
+//   bench_engines [SECONDS [FORMAT]]   (default 3600: one hour of audio per format, about
+//                                       half an hour in all; 60 gives the shape in under a
+//                                       minute; FORMAT, pcm44k16 say, runs that one only)
 //
 // One line per case: CASE ours=SECONDS sox=SECONDS ratio=SOX/OURS (above 1: ours is faster).
 // Each case is given twice: in wall-clock seconds, and as CASE_cpu in processor seconds
@@ -130,6 +131,7 @@ void RemoveStaleFolders(const std::filesystem::path& temp, const std::string& pr
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 3600;
+  const std::string only = argc > 2 ? argv[2] : "";
   const std::string prefix = "plx_bench_engines_";
   const auto temp = std::filesystem::temp_directory_path();
   RemoveStaleFolders(temp, prefix);
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   for (const Format& format : kFormats) {
+    if (!only.empty() && only != format.name) continue;
     const std::uint32_t sampleRate = format.isGsm ? 8000 : format.rate;
     const std::string source = dir + "/source.wav";
     const std::string ours = dir + "/fs/ours.wav";
