@@ -1,17 +1,20 @@
 // The recording and playback pipelines on the fast virtual devices, each beside sox doing
 // the same work on the same source in the same run.
 //
-//   bench_engines [SECONDS [FORMAT]]   (default 3600: one hour of audio per format, about
-//                                       half an hour in all; 60 gives the shape in under a
-//                                       minute; FORMAT, pcm44k16 say, runs that one only)
+//   bench_engines [SECONDS [FORMAT [RUNS]]]
+//       SECONDS: audio per format, default 3600 (one hour); 60 gives the shape quickly.
+//       FORMAT: pcm44k16, say, runs that one only ("all" for every one).
+//       RUNS: how often each case runs, default 5; the medians are printed.
 //
 // One line per case: CASE ours=SECONDS sox=SECONDS ratio=SOX/OURS (above 1: ours is faster).
 // Each case is given twice: in wall-clock seconds, and as CASE_cpu in processor seconds
-// (user + system) of our process and of sox.
+// (user + system) of our process and of sox. Ours and sox take turns, so a busy moment of
+// the machine falls on both; the median of the runs keeps one such moment out of the figure.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,16 +24,16 @@
 #include <string>
 #include <thread>
 
-// First: see transport_audio.h.
-#include "recorder/core/transport_audio.h"
-//
 #include "common/wave_file.h"
+#include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/ini_file.h"
 #include "recorder/core/playback_engine.h"
 #include "recorder/core/recording_engine.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
 
 namespace {
@@ -107,11 +110,30 @@ void WaitForPass(const plx::TransportState& state) {
   while (!state.passFinished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void Line(const std::string& name, const Timing& ours, const Timing& sox) {
-  std::printf("%s ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), ours.wall, sox.wall,
-              sox.wall / ours.wall);
-  std::printf("%s_cpu ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), ours.cpu, sox.cpu,
-              ours.cpu > 0 ? sox.cpu / ours.cpu : 0.0);
+// The wall and processor times of several runs of one side of a case.
+struct Runs {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  void Add(const Timing& t) {
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Line(const std::string& name, const Runs& oursRuns, const Runs& soxRuns) {
+  const double ours = Median(oursRuns.wall);
+  const double sox = Median(soxRuns.wall);
+  std::printf("%s ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), ours, sox, sox / ours);
+  const double oursCpu = Median(oursRuns.cpu);
+  const double soxCpu = Median(soxRuns.cpu);
+  std::printf("%s_cpu ours=%.3f sox=%.3f ratio=%.4f\n", name.c_str(), oursCpu, soxCpu,
+              oursCpu > 0 ? soxCpu / oursCpu : 0.0);
   std::fflush(stdout);
 }
 
@@ -131,7 +153,8 @@ void RemoveStaleFolders(const std::filesystem::path& temp, const std::string& pr
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 3600;
-  const std::string only = argc > 2 ? argv[2] : "";
+  const std::string only = argc > 2 && std::string(argv[2]) != "all" ? argv[2] : "";
+  const int runs = std::max(argc > 3 ? std::atoi(argv[3]) : 5, 1);
   const std::string prefix = "plx_bench_engines_";
   const auto temp = std::filesystem::temp_directory_path();
   RemoveStaleFolders(temp, prefix);
@@ -168,33 +191,35 @@ int main(int argc, char** argv) {
     const std::uint32_t block = format.isGsm ? plx::kGsmRecordBlock : plx::kPcmRecordBlock;
     const std::uint64_t blocks = static_cast<std::uint64_t>(seconds) * state.ByteRate() / block;
     StopAfter stop(state, blocks);
-    {
-      plx::RecordingEngine recorder(platform, state, file, in, nullptr, &stop);
-      file.Create(u"\\ours.wav", format.isGsm);
-      file.Close();
-      const auto start = Clock::now();
-      const double cpu = CpuSeconds(RUSAGE_SELF);
-      recorder.StartRecordingPass(u"\\ours.wav");
-      WaitForPass(state);
-      const Timing oursTiming{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
-      recorder.StopRecordingPass(std::chrono::milliseconds(1));
-      const Timing soxTiming =
-          TimeShell("sox '" + source + "' " + format.soxOptions + " '" + theirs + "'");
-      Line(std::string("record_") + format.name, oursTiming, soxTiming);
+    Runs oursRecord, soxRecord, oursPlay, soxPlay;
+    for (int run = 0; run < runs; ++run) {
+      {
+        plx::RecordingEngine recorder(platform, state, file, in, nullptr, &stop);
+        file.Create(u"\\ours.wav", format.isGsm);
+        file.Close();
+        const auto start = Clock::now();
+        const double cpu = CpuSeconds(RUSAGE_SELF);
+        recorder.StartRecordingPass(u"\\ours.wav");
+        WaitForPass(state);
+        oursRecord.Add({Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu});
+        recorder.StopRecordingPass(std::chrono::milliseconds(1));
+        soxRecord.Add(TimeShell("sox '" + source + "' " + format.soxOptions + " '" + theirs + "'"));
+      }
+      {
+        plx::PlaybackEngine player(platform, state, file, out);
+        file.Reopen(u"\\ours.wav", format.isGsm);
+        const auto start = Clock::now();
+        const double cpu = CpuSeconds(RUSAGE_SELF);
+        player.StartPlaybackPass(u"Main Memory");
+        WaitForPass(state);
+        oursPlay.Add({Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu});
+        player.StopPlaybackPass(true, std::chrono::milliseconds(1));
+        file.Close();
+        soxPlay.Add(TimeShell("sox '" + ours + "' -t null -"));
+      }
     }
-    {
-      plx::PlaybackEngine player(platform, state, file, out);
-      file.Reopen(u"\\ours.wav", format.isGsm);
-      const auto start = Clock::now();
-      const double cpu = CpuSeconds(RUSAGE_SELF);
-      player.StartPlaybackPass(u"Main Memory");
-      WaitForPass(state);
-      const Timing oursTiming{Seconds(start), CpuSeconds(RUSAGE_SELF) - cpu};
-      player.StopPlaybackPass(true, std::chrono::milliseconds(1));
-      file.Close();
-      const Timing soxTiming = TimeShell("sox '" + ours + "' -t null -");
-      Line(std::string("play_") + format.name, oursTiming, soxTiming);
-    }
+    Line(std::string("record_") + format.name, oursRecord, soxRecord);
+    Line(std::string("play_") + format.name, oursPlay, soxPlay);
     if (!boxes.shown().empty()) {
       std::fprintf(stderr, "%s: %s\n", format.name, boxes.shown().front().text.c_str());
       return 1;
