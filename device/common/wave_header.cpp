@@ -61,7 +61,7 @@ std::vector<std::uint8_t> MakeGsmHeaderTail(std::uint32_t dataSize) {
   AppendLe16(bytes, kGsmBlockAlign);
   AppendLe16(bytes, 0);  // bits per sample
   AppendLe16(bytes, 2);  // extra-format size
-  AppendLe16(bytes, kGsmSamplesPerBlock);
+  AppendLe16(bytes, kGsmHeaderSamplesPerBlock);
   AppendLe32(bytes, 0);  // pads the format chunk to its declared 24 bytes
   AppendTag(bytes, "data");
   AppendLe32(bytes, dataSize);

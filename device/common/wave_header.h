@@ -18,7 +18,8 @@ inline constexpr std::int64_t kRiffSizeOffset = 4;
 inline constexpr std::uint16_t kPcmFormatTag = 1;
 inline constexpr std::uint16_t kGsmFormatTag = 0x31;
 inline constexpr std::uint16_t kGsmBlockAlign = 65;
-inline constexpr std::uint16_t kGsmSamplesPerBlock = 320;
+// Samples per 65-byte block, as the GSM header's extra format field holds them.
+inline constexpr std::uint16_t kGsmHeaderSamplesPerBlock = 320;
 
 inline constexpr std::int64_t HeaderSize(bool isGsm) {
   return isGsm ? kGsmHeaderSize : kPcmHeaderSize;

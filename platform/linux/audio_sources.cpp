@@ -155,8 +155,8 @@ class WavSamples {
   // Reads the window that starts at frame i. A file that shrank or cannot be read any
   // more gives silence for what is missing.
   void Load(std::uint64_t i) {
-    const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(
-        kWindowFrames, frames_ - std::min(i, frames_)));
+    const std::size_t frames = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kWindowFrames, frames_ - std::min(i, frames_)));
     windowStart_ = i;
     window_.assign(std::max<std::size_t>(frames, 1), 0);
     const std::uint64_t offset = dataStart_ + i * frameBytes_;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-// First: see transport_audio.h.
-#include "recorder/core/transport_audio.h"
-//
 #include "common/wave_file.h"
 #include "common/wave_header.h"
+#include "platform/audio.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "recorder/core/playback_volume.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recorder/core/wave_positions.h"
 
 namespace plx {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-// First: see transport_audio.h.
-#include "recorder/core/transport_audio.h"
-//
 #include "common/wave_file.h"
 #include "common/wave_header.h"
+#include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "recorder/core/recording_size_patcher.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recorder/core/wave_positions.h"
 
 namespace plx {
@@ -182,7 +182,8 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
       // The storage may have refused blocks held back from earlier writes too: the sizes
       // count only the whole blocks the file really took.
       const std::int64_t took = std::max<std::int64_t>(file_.Position() - start, 0);
-      *written = std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
+      *written =
+          std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
       platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
                                    kMbOk | kMbIconError);
       break;

@@ -20,8 +20,8 @@ class RecordingSizePatcher {
  public:
   // Opens its own stream on path, the file `recording` writes. A file that cannot be
   // opened leaves the patcher idle.
-  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, WaveFile& recording,
-                       bool isGsm, std::uint32_t bytesPerPatch);
+  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, WaveFile& recording, bool isGsm,
+                       std::uint32_t bytesPerPatch);
   ~RecordingSizePatcher();
 
   // Called after each block reaches the file with the bytes written by the pass so far and

@@ -6,13 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "recorder/core/transport_audio.h"
-//
+#include "platform/audio.h"
 #include "recorder/core/playback_engine.h"
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/transport_listener.h"
 #include "recorder/core/transport_power.h"
 #include "recorder/core/transport_state.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/transport.h"
 
 namespace plx {

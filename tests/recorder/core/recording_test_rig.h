@@ -15,11 +15,9 @@
 #include <thread>
 #include <vector>
 
-// First: see transport_audio.h.
-#include "recorder/core/transport_audio.h"
-//
 #include "audio_helpers.h"
 #include "common/wave_file.h"
+#include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "platform/context.h"
 #include "platform/device.h"
@@ -30,6 +28,8 @@
 #include "recorder/core/playback_engine.h"
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/transport_state.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 

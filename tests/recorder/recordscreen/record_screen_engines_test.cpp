@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <mutex>
 
-// First: see transport_audio.h.
-#include "recorder/core/transport_audio.h"
-//
 #include "audio_helpers.h"
+#include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "record_screen_fixture.h"
+#include "recorder/core/wave_in_device.h"
+#include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/engine_transport.h"
 
 namespace plx::testing {
