@@ -347,6 +347,69 @@ INSTANTIATE_TEST_SUITE_P(
                                     S16({0, 0, 0x4000, 0x4000})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file far longer than what the source reads of it at a time: every sample tells its
+// own position, so a window read at the wrong offset, a lost or doubled sample at a window
+// edge or a wrong turn at the loop shows at once.
+std::int16_t PositionSample(std::uint64_t i) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(i * 37 + 11));
+}
+
+struct LongWavCase {
+  const char* name;
+  std::uint32_t fileRate;
+  std::uint16_t fileChannels;
+  WaveFormat capture;
+  std::uint64_t step;  // file frames per captured frame
+  friend void PrintTo(const LongWavCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongWavSource : public ::testing::TestWithParam<LongWavCase> {};
+
+TEST_P(LongWavSource, ReadsAcrossWindowsAndLoopsInOrder) {
+  const LongWavCase& c = GetParam();
+  constexpr std::uint64_t kFrames = 70001;  // more than two of the source's windows
+  std::vector<std::uint8_t> data;
+  for (std::uint64_t i = 0; i < kFrames; ++i) {
+    const auto sample = static_cast<std::uint16_t>(PositionSample(i));
+    for (int ch = 0; ch < c.fileChannels; ++ch) {
+      data.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+      data.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+  }
+  testing::TempDir dir;
+  WriteWav(dir / "long.wav", c.fileRate, 16, c.fileChannels, data);
+  std::string error;
+  auto source = WavFileSource(dir / "long.wav", true)(0, c.capture, &error);
+  ASSERT_TRUE(source) << error;
+
+  // Two and a half times through the file, in pieces whose ends fall anywhere in a window.
+  const std::uint64_t frames = kFrames * 5 / 2 / c.step;
+  const bool eightBit = c.capture.bitsPerSample == 8;
+  std::vector<std::uint8_t> got;
+  std::vector<std::uint8_t> piece(eightBit ? 4093 : 2 * 2047);
+  while (got.size() < frames * c.capture.blockAlign) {
+    source->Fill(piece.data(), piece.size());
+    got.insert(got.end(), piece.begin(), piece.end());
+  }
+  for (std::uint64_t k = 0; k < frames; ++k) {
+    const std::int16_t expected = PositionSample(k * c.step % kFrames);
+    const std::int16_t sample = eightBit
+                                    ? static_cast<std::int16_t>((got[k] - 128) * 256)
+                                    : static_cast<std::int16_t>(got[2 * k] | (got[2 * k + 1] << 8));
+    const std::int16_t want =
+        eightBit ? static_cast<std::int16_t>((expected >> 8) * 256) : expected;
+    ASSERT_EQ(sample, want) << "captured frame " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongWavSource,
+    ::testing::Values(LongWavCase{"SameRate", 8000, 1, WaveFormat::Pcm(8000, 16), 1},
+                      LongWavCase{"SameRateEightBit", 8000, 1, WaveFormat::Pcm(8000, 8), 1},
+                      LongWavCase{"HalfTheRate", 16000, 1, WaveFormat::Pcm(8000, 16), 2},
+                      LongWavCase{"StereoFile", 8000, 2, WaveFormat::Pcm(8000, 16), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(VirtualAudio, UnreadableMicrophoneFileRefusesTheOpen) {
   testing::TempDir dir;
   { std::ofstream(dir / "gsm.wav") << "RIFF....WAVEfmt not really"; }
