@@ -177,7 +177,12 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
       continue;
     }
     if (isGsm) state_.pauseSeen = false;
-    if (file_.Write(buffer.data(), block) < block) {
+    // A held block only seems written: the storage may refuse it, with the blocks held
+    // before it, on a later write or on the patcher's flush; either ends the pass as a
+    // short write does.
+    const std::uint64_t withBlock = *written + block;
+    if (file_.Write(buffer.data(), block) < block ||
+        !patcher.OnWritten(withBlock, NewDataSize(kind, startSize, withBlock, start, isGsm))) {
       if (CardWentAway()) return true;
       // The storage may have refused blocks held back from earlier writes too: the sizes
       // count only the whole blocks the file really took.
@@ -188,9 +193,8 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
                                    kMbOk | kMbIconError);
       break;
     }
-    *written += block;
+    *written = withBlock;
     state_.recordPosition = static_cast<std::uint32_t>(start + *written);
-    patcher.OnWritten(*written, NewDataSize(kind, startSize, *written, start, isGsm));
     listener_->OnBlockCaptured(captured, true);
   }
   return false;

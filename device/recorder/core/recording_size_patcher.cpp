@@ -18,10 +18,11 @@ RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string&
 
 RecordingSizePatcher::~RecordingSizePatcher() { Close(); }
 
-void RecordingSizePatcher::OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize) {
-  if (!stream_ || bytesWritten < nextPatchAt_) return;
-  Patch(dataSize);
+bool RecordingSizePatcher::OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize) {
+  if (!stream_ || bytesWritten < nextPatchAt_) return true;
+  if (!Patch(dataSize)) return false;
   nextPatchAt_ = (bytesWritten / bytesPerPatch_ + 1) * bytesPerPatch_;
+  return true;
 }
 
 void RecordingSizePatcher::Close() {
@@ -30,14 +31,15 @@ void RecordingSizePatcher::Close() {
   stream_.reset();
 }
 
-void RecordingSizePatcher::Patch(std::uint32_t dataSize) {
+bool RecordingSizePatcher::Patch(std::uint32_t dataSize) {
   // Sizes for data that never reached the file would make a crash look like lost audio.
-  if (!recording_.Flush()) return;
+  if (!recording_.Flush()) return false;
   std::vector<std::uint8_t> bytes;
   AppendLe32(bytes, dataSize);
   AppendLe32(bytes, RiffSizeFor(dataSize, isGsm_));
   if (stream_->Seek(DataSizeOffset(isGsm_), SeekOrigin::kStart)) stream_->Write(bytes.data(), 4);
   if (stream_->Seek(kRiffSizeOffset, SeekOrigin::kStart)) stream_->Write(bytes.data() + 4, 4);
+  return true;
 }
 
 }  // namespace plx

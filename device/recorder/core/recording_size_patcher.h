@@ -25,12 +25,15 @@ class RecordingSizePatcher {
   ~RecordingSizePatcher();
 
   // Called after each block reaches the file with the bytes written by the pass so far and
-  // the data size they make; patches once every bytesPerPatch bytes.
-  void OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize);
+  // the data size they make; patches once every bytesPerPatch bytes. False when the flush
+  // before a patch was refused: the recording's file did not take all of its held data
+  // (the storage is full or gone, as a short write says).
+  bool OnWritten(std::uint64_t bytesWritten, std::uint32_t dataSize);
   void Close();
 
  private:
-  void Patch(std::uint32_t dataSize);
+  // False when the recording refused the flush; nothing is patched then.
+  bool Patch(std::uint32_t dataSize);
 
   std::unique_ptr<FileStream> stream_;
   WaveFile& recording_;

@@ -1,0 +1,73 @@
+// A recording pass whose file stream holds blocks back, on the device file system with a
+// real full volume (a file size limit, in a death test's child): the pass ends once with
+// the full-volume message, and the sizes count only the whole blocks the file took, never
+// the ones held back and refused. Depending on the byte rate, the refusal is found by the
+// size patcher's flush (once a second) or by a block's write (64 KiB held).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "file_size_limit.h"
+#include "recording_test_rig.h"
+
+namespace plx::testing {
+namespace {
+
+struct FullCase {
+  FormatCase format;
+  std::uint32_t blocksThatFit;
+};
+
+void PrintTo(const FullCase& c, std::ostream* out) { *out << c.format.name; }
+
+class RecordingOnAFullVolume : public ::testing::TestWithParam<FullCase> {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void RecordUntilFull(const FullCase& c) {
+  const FormatCase& format = c.format;
+  const std::uint32_t header = format.isGsm ? 52 : 44;
+  const std::uint32_t fits = c.blocksThatFit * format.block();
+  // Part of one more block fits as well.
+  const std::uint64_t limit = header + fits + 500;
+  EngineRig rig;
+  rig.UseFormat(format);
+  LimitFileSize(limit);
+  // Far more blocks than fit: the refusal alone ends the pass.
+  rig.RecordNew("full.wav", 1000);
+
+  const auto bytes = rig.ReadFile("full.wav");
+  ASSERT_GE(bytes.size(), header + fits);
+  EXPECT_EQ(bytes.size(), limit);
+  EXPECT_EQ(Le32At(bytes, format.isGsm ? 48 : 40), fits);
+  EXPECT_EQ(Le32At(bytes, 4), fits + header - 8);
+  if (!format.isGsm) {
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + header + fits,
+                           WavBytes(format, PositionBytes(0, fits)).begin()))
+        << "the blocks that fit are not the first ones captured, in order";
+  }
+  const auto shown = rig.boxes.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Recording fail due to unsufficient memory space");
+  EXPECT_EQ(shown[0].caption, "Error!");
+}
+
+TEST_P(RecordingOnAFullVolume, EndsOnceAndCountsOnlyTheBlocksTheFileTook) {
+  EXPECT_EXIT(RunChecksInChild([] { RecordUntilFull(GetParam()); }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RecordingOnAFullVolume,
+    ::testing::Values(
+        // 8000 bytes a second: the size patcher's flush finds the refusal.
+        FullCase{kAllFormats[0], 10},
+        // 88200 bytes a second: 64 KiB are held before a patch, so a write finds it.
+        FullCase{kAllFormats[7], 10},
+        // One block a second: every block is flushed by the patcher.
+        FullCase{kAllFormats[8], 6}),
+    [](const auto& info) { return std::string(info.param.format.name); });
+
+}  // namespace
+}  // namespace plx::testing
