@@ -84,6 +84,9 @@ class FaultyStream : public FileStream {
   std::int64_t Size() const override { return Gone() ? -1 : target_->Size(); }
   bool Sync() override { return !Gone() && target_->Sync(); }
   bool DropCache() override { return !Gone() && target_->DropCache(); }
+  void HoldBackWrites(std::size_t bytes) override { target_->HoldBackWrites(bytes); }
+  bool Flush() override { return !Gone() && target_->Flush(); }
+  void ReadAhead(std::size_t bytes) override { target_->ReadAhead(bytes); }
   bool Close() override {
     bool gone = Gone();
     bool closed = target_->Close();
