@@ -50,7 +50,7 @@ class WaveQueue {
 
   WaveResult Enqueue(WaveHeader* header) {
     if (!header || !header->data) return kMmSysErrInvalidParameter;
-    std::lock_guard lock(mutex_);
+    auto lock = Locked();
     if (closing_) return kMmSysErrInvalidHandle;
     std::uint32_t flags = header->flags.load();
     if (!(flags & kWaveHeaderPrepared)) return kWaveErrUnprepared;
@@ -65,7 +65,7 @@ class WaveQueue {
   }
 
   WaveResult SetRunning(bool running) {
-    std::lock_guard lock(mutex_);
+    auto lock = Locked();
     if (closing_) return kMmSysErrInvalidHandle;
     running_ = running;
     Wake();
@@ -73,7 +73,7 @@ class WaveQueue {
   }
 
   WaveResult Reset() {
-    std::unique_lock lock(mutex_);
+    auto lock = Locked();
     if (closing_) return kMmSysErrInvalidHandle;
     resetPending_ = true;
     Wake();
@@ -94,7 +94,7 @@ class WaveQueue {
 
   WaveResult Close() {
     {
-      std::lock_guard lock(mutex_);
+      auto lock = Locked();
       if (closing_) return kMmSysErrInvalidHandle;
       if (!queue_.empty() || !done_.empty()) return kWaveErrStillPlaying;
       closing_ = true;
@@ -105,7 +105,7 @@ class WaveQueue {
   }
 
   WaveResult SetVolume(std::uint32_t level) {
-    std::lock_guard lock(mutex_);
+    auto lock = Locked();
     if (closing_) return kMmSysErrInvalidHandle;
     volume_ = level;
     volumeChanged_ = true;
@@ -113,16 +113,32 @@ class WaveQueue {
   }
 
   std::uint32_t Volume() {
-    std::lock_guard lock(mutex_);
+    auto lock = Locked();
     return volume_;
   }
 
   bool Closed() {
-    std::lock_guard lock(mutex_);
+    auto lock = Locked();
     return closing_;
   }
 
  private:
+  // The audio thread and the program's thread take the queue's mutex in turn thousands of
+  // times a second, each for a moment; a few tries before blocking save a contended lock's
+  // sleep and wake-up.
+  static void LockSoon(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < kLockTries; ++i) {
+      if (lock.try_lock()) return;
+      std::this_thread::yield();
+    }
+    lock.lock();
+  }
+  std::unique_lock<std::mutex> Locked() {
+    std::unique_lock lock(mutex_, std::defer_lock);
+    LockSoon(lock);
+    return lock;
+  }
+
   // With the mutex held: tells the audio thread that something changed.
   void Wake() {
     changes_.fetch_add(1);
@@ -143,7 +159,7 @@ class WaveQueue {
 
   void Run() {
     Notify(kind_ == Kind::kCapture ? kWimOpen : kWomOpen, nullptr);
-    std::unique_lock lock(mutex_);
+    auto lock = Locked();
     for (;;) {
       while (!done_.empty()) {
         WaveHeader* header = done_.front();
@@ -151,7 +167,7 @@ class WaveQueue {
         dispatching_ = true;
         lock.unlock();
         Notify(DoneMessage(), header);
-        lock.lock();
+        LockSoon(lock);
         dispatching_ = false;
       }
       idle_.notify_all();
@@ -165,7 +181,7 @@ class WaveQueue {
           std::unique_lock relock(mutex_);
           wake_.wait(relock, changed);
         });
-        lock.lock();
+        LockSoon(lock);
         continue;
       }
       if (volumeChanged_) {
@@ -190,7 +206,7 @@ class WaveQueue {
       transferring_ = true;
       lock.unlock();
       port_->Transfer(header->data + progress_, n);
-      lock.lock();
+      LockSoon(lock);
       transferring_ = false;
       progress_ += n;
       idle_.notify_all();
@@ -206,6 +222,7 @@ class WaveQueue {
     }
   }
 
+  static constexpr int kLockTries = 64;
   const Kind kind_;
   std::unique_ptr<AudioPort> port_;
   const WaveCallback callback_;
