@@ -99,8 +99,11 @@ void RecordingEngine::RecordIntoFile() {
 
   if (device_.Open(CaptureFormat(state_), kWaveMapper) == kMmSysErrNoError) device_.Start();
   std::uint64_t written = 0;
-  const bool cardGone = CaptureLoop(kind, startSize, start, &written);
+  bool cardGone = CaptureLoop(kind, startSize, start, &written);
   listener_->OnCaptureLoopEnded();
+  // The last blocks the stream holds may not fit either, though the pass was stopped.
+  if (!cardGone && !file_.Flush() && file_.IsOpen())
+    cardGone = EndOnRefusal(start, isGsm ? kGsmRecordBlock : kPcmRecordBlock, &written);
 
   file_.PatchSizes(NewDataSize(kind, startSize, written, start, isGsm), isGsm);
   device_.Close();
@@ -183,20 +186,24 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
     const std::uint64_t withBlock = *written + block;
     if (file_.Write(buffer.data(), block) < block ||
         !patcher.OnWritten(withBlock, NewDataSize(kind, startSize, withBlock, start, isGsm))) {
-      if (CardWentAway()) return true;
-      // The storage may have refused blocks held back from earlier writes too: the sizes
-      // count only the whole blocks the file really took.
-      const std::int64_t took = std::max<std::int64_t>(file_.Position() - start, 0);
-      *written =
-          std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
-      platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
-                                   kMbOk | kMbIconError);
-      break;
+      return EndOnRefusal(start, block, written);
     }
     *written = withBlock;
     state_.recordPosition = static_cast<std::uint32_t>(start + *written);
     listener_->OnBlockCaptured(captured, true);
   }
+  return false;
+}
+
+bool RecordingEngine::EndOnRefusal(std::int64_t start, std::uint32_t block,
+                                   std::uint64_t* written) {
+  if (CardWentAway()) return true;
+  // The storage may have refused blocks held back from earlier writes too: the sizes
+  // count only the whole blocks the file really took.
+  const std::int64_t took = std::max<std::int64_t>(file_.Position() - start, 0);
+  *written = std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
+  platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
+                               kMbOk | kMbIconError);
   return false;
 }
 

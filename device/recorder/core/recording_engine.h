@@ -57,6 +57,9 @@ class RecordingEngine {
   // True when it ended because the card holding the file went away.
   bool CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
                    std::uint64_t* written);
+  // After the file refused a write or a flush: true when the card went away; otherwise
+  // cuts *written to the whole blocks the file took and says the volume is full.
+  bool EndOnRefusal(std::int64_t start, std::uint32_t block, std::uint64_t* written);
   // A short write that comes from a removed card rather than a full volume.
   bool CardWentAway() const;
   void WaitUntilStopped();

@@ -16,9 +16,11 @@ namespace {
 struct FullCase {
   FormatCase format;
   std::uint32_t blocksThatFit;
+  std::uint32_t blocksRecorded;  // when the user stops the pass
+  const char* name;
 };
 
-void PrintTo(const FullCase& c, std::ostream* out) { *out << c.format.name; }
+void PrintTo(const FullCase& c, std::ostream* out) { *out << c.name; }
 
 class RecordingOnAFullVolume : public ::testing::TestWithParam<FullCase> {
  protected:
@@ -34,8 +36,7 @@ void RecordUntilFull(const FullCase& c) {
   EngineRig rig;
   rig.UseFormat(format);
   LimitFileSize(limit);
-  // Far more blocks than fit: the refusal alone ends the pass.
-  rig.RecordNew("full.wav", 1000);
+  rig.RecordNew("full.wav", c.blocksRecorded);
 
   const auto bytes = rig.ReadFile("full.wav");
   ASSERT_GE(bytes.size(), header + fits);
@@ -54,20 +55,24 @@ void RecordUntilFull(const FullCase& c) {
 }
 
 TEST_P(RecordingOnAFullVolume, EndsOnceAndCountsOnlyTheBlocksTheFileTook) {
-  EXPECT_EXIT(RunChecksInChild([] { RecordUntilFull(GetParam()); }),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunChecksInChild([] { RecordUntilFull(GetParam()); }), ::testing::ExitedWithCode(0),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, RecordingOnAFullVolume,
     ::testing::Values(
+        // Far more blocks than fit, so the refusal alone ends the pass.
         // 8000 bytes a second: the size patcher's flush finds the refusal.
-        FullCase{kAllFormats[0], 10},
+        FullCase{kAllFormats[0], 10, 1000, "Pcm8k8"},
         // 88200 bytes a second: 64 KiB are held before a patch, so a write finds it.
-        FullCase{kAllFormats[7], 10},
+        FullCase{kAllFormats[7], 10, 1000, "Pcm44k16"},
         // One block a second: every block is flushed by the patcher.
-        FullCase{kAllFormats[8], 6}),
-    [](const auto& info) { return std::string(info.param.format.name); });
+        FullCase{kAllFormats[8], 6, 1000, "Gsm610"},
+        // Stopped one block after the patch at 8000 bytes: only the flush at the end of
+        // the pass finds that the last block does not fit.
+        FullCase{kAllFormats[0], 8, 9, "Pcm8k8StoppedBeforeAWriteFailed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace plx::testing
