@@ -76,14 +76,22 @@ int CreateSchema(sqlite3* db, const char* schema, std::string* why) {
   return rc;
 }
 
+std::string Duration(int milliseconds) {
+  char text[32];
+  if (milliseconds % 1000 == 0)
+    std::snprintf(text, sizeof text, "%d s", milliseconds / 1000);
+  else
+    std::snprintf(text, sizeof text, "%.1f s", milliseconds / 1000.0);
+  return text;
+}
+
 // What went wrong, in words a user can act on.
 std::string Cause(sqlite3* db, int rc, const std::string& path, int waitedMs,
                   const std::string& detail) {
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "another program has kept " + path + " locked for longer than " +
-             std::to_string(waitedMs / 1000) + " s";
+      return "another program has kept " + path + " locked for longer than " + Duration(waitedMs);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -214,14 +222,14 @@ int BusyWait::OnBusy(void* self, int count) {
   const int timeout = wait->timeoutMs_;
   if (waited >= timeout) {
     if (wait->announced_)
-      std::fprintf(stderr, "%s: gave up waiting for %s after %d s\n", program_invocation_short_name,
-                   wait->path_.c_str(), timeout / 1000);
+      std::fprintf(stderr, "%s: gave up waiting for %s after %s\n", program_invocation_short_name,
+                   wait->path_.c_str(), Duration(timeout).c_str());
     return 0;
   }
   if (!wait->announced_ && waited >= kBusyNoticeMs) {
     wait->announced_ = true;
-    std::fprintf(stderr, "%s: waiting for %s, which another program is changing (up to %d s)\n",
-                 program_invocation_short_name, wait->path_.c_str(), timeout / 1000);
+    std::fprintf(stderr, "%s: waiting for %s, which another program is changing (up to %s)\n",
+                 program_invocation_short_name, wait->path_.c_str(), Duration(timeout).c_str());
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return 1;

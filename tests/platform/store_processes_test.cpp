@@ -196,7 +196,7 @@ TEST(StoreProcesses, AWaitForAnotherProgramIsAnnouncedAndEndsAtTheBusyTimeout) {
   ObjectId id = 0;
   EXPECT_EQ(store->WriteRecord(h, 0, {PropertyValue::Int32(0, 1)}, &id), kErrorSharingViolation);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("waiting for " + path + ", which another program is changing (up to 1 s)"),
+  EXPECT_NE(said.find("waiting for " + path + ", which another program is changing (up to 1.2 s)"),
             std::string::npos)
       << said;
   EXPECT_NE(said.find("gave up waiting for " + path), std::string::npos) << said;
