@@ -1,12 +1,12 @@
 // Flashgauge: the storage card speed tester. Opens the device (--device DIR, else
 // PLX_DEVICE, else the default device) and runs the main screen until its "Done".
-#include <cstdio>
 #include <string>
 
 #include "flashgauge/main_screen.h"
 #include "flashgauge/resources.h"
 #include "platform/context.h"
 #include "platform/device.h"
+#include "platform/start_failure.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<Device> device = Device::Open(dir, &error);
   if (!device) {
-    std::fprintf(stderr, "Flashgauge: %s\n", error.c_str());
+    ReportStartFailure(argc, argv, u"Flashgauge", error);
     return 1;
   }
   Platform& platform = device->platform();

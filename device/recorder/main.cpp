@@ -1,7 +1,6 @@
 // Parlivox: the dictation recorder. Opens the device (--device DIR, else PLX_DEVICE, else
 // the default device), starts the window system and runs the recorder from its splash to
 // the end of its home screen.
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "platform/context.h"
 #include "platform/device.h"
 #include "platform/process.h"
+#include "platform/start_failure.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "recorder/home/home_screen.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<Device> device = Device::Open(dir, &error);
   if (!device) {
-    std::fprintf(stderr, "Parlivox: %s\n", error.c_str());
+    ReportStartFailure(argc, argv, kRecorderName, error);
     return 1;
   }
   Platform& platform = device->platform();
