@@ -126,9 +126,25 @@ bool PropertyDatabase::Write(DatabaseRecord* record) {
     case kErrorDiskFull:
       ShowMessage(u"Unable to write to database, disk full");
       return false;
+    // What was to be written is lost: the user is told, whatever the cause.
+    case kErrorSharingViolation:
+      ShowMessage(u"Unable to write to database, another program is using it");
+      return false;
+    case kErrorAccessDenied:
+      ShowMessage(u"Unable to write to database, access denied");
+      return false;
     default:
+      ShowMessage(u"Unable to write to database, write fault");
       return false;
   }
+}
+
+bool PropertyDatabase::WriteWaiting(DatabaseRecord* record, std::uint32_t milliseconds) {
+  if (!isOpen() || !record) return false;
+  platform_.store->SetBusyTimeout(milliseconds);
+  const bool written = Write(record);
+  platform_.store->SetBusyTimeout(kDefaultStoreBusyTimeoutMs);
+  return written;
 }
 
 bool PropertyDatabase::Delete(DatabaseRecord* record) {
