@@ -31,6 +31,11 @@ void PropertyDatabase::ReportOpenError(ErrorCode error) const {
     case kErrorInvalidParameter:
       ShowMessage(u"Unable to open database, invalid parameter");
       break;
+    case kErrorSharingViolation:
+      // Another program has held the store past its wait (which it announced): without a
+      // word the screen that needed the database would just be empty.
+      ShowMessage(u"Unable to open database, another program is using it");
+      break;
     default:
       break;
   }
@@ -60,6 +65,9 @@ bool PropertyDatabase::Open(bool create, WindowHandle notifyWindow) {
       return false;
     case kErrorDiskFull:
       ShowMessage(u"Unable to create database, disk full");
+      return false;
+    case kErrorSharingViolation:
+      ReportOpenError(error);
       return false;
     default:
       return false;
