@@ -49,7 +49,9 @@ bool PropertyDatabase::Open(bool create, WindowHandle notifyWindow) {
   ErrorCode error = store->OpenDatabase(name_, sortProperty, notifyWindow, &handle_);
   if (error == kErrorSuccess) return true;
   handle_ = kInvalidDatabaseHandle;
-  if (!create) {
+  // A database that could not be opened because another program held the store is there
+  // all the same: creating it would only fail as a duplicate name.
+  if (!create || error == kErrorSharingViolation) {
     ReportOpenError(error);
     return false;
   }

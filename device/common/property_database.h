@@ -50,7 +50,8 @@ class PropertyDatabase {
   virtual bool Delete(DatabaseRecord* record);
 
   // Opens the database by name with the notification window (0 for none); when that fails
-  // and create is set, creates it (type 0, the sort orders) and opens it again.
+  // and create is set, creates it (type 0, the sort orders) and opens it again. An open
+  // that failed because another program held the store is not followed by a create.
   bool Open(bool create, WindowHandle notifyWindow);
   // Flushes the store and closes the handle when one is held; false only when closing fails.
   bool Close();

@@ -133,6 +133,12 @@ TEST(PropertyDatabase, EveryFailureShowsItsMessageAndReturnsFalse) {
       {[](FaultyStore& s) { s.create = kErrorAccessDenied; }, create, false, nullptr},
       {[](FaultyStore& s) { s.create = kErrorSharingViolation; }, create, false,
        "Unable to open database, another program is using it"},
+      // Held while it is opened: it exists, and is not made again as a duplicate.
+      {[](FaultyStore& s) {
+         s.open = kErrorSharingViolation;
+         s.create = kErrorDupName;
+       },
+       create, false, "Unable to open database, another program is using it"},
       {[](FaultyStore& s) { s.seek = kErrorNoMoreItems; }, read, true, nullptr},
       {[](FaultyStore& s) { s.read = kErrorInvalidParameter; }, read, true,
        "Unable to read from database, invalid parameter"},
