@@ -16,11 +16,12 @@
 #include <sstream>
 
 #include "keys_map.h"
+#include "platform/command_line.h"
 #include "platform/context.h"
 #include "platform/ini_file.h"
+#include "platform/store.h"
 #include "platform/text.h"
 #include "script_driver.h"
-#include "platform/store.h"
 #include "ui_bus.h"
 #include "ui_screen.h"
 #include "ui_services.h"
@@ -610,12 +611,18 @@ std::unique_ptr<WindowSystem> WindowSystem::Start(int& argc, char** argv,
   if (options.script.empty()) {
     if (const char* env = std::getenv("PLX_SCRIPT")) options.script = env;
   }
+  // The first scale given wins: the caller's, --scale, PLX_SCALE, [display] scale, 2. One
+  // that cannot be right ends the program before anything starts.
   int scale = options.scale;
-  if (scale <= 0 && !scaleArg.empty()) scale = std::atoi(scaleArg.c_str());
-  if (scale <= 0) {
-    if (const char* env = std::getenv("PLX_SCALE")) scale = std::atoi(env);
-  }
-  if (scale <= 0 && options.config) scale = options.config->GetInt("display", "scale", 0);
+  auto take = [&](const std::string& text, const std::string& where) {
+    if (scale > 0 || text.empty() || ParseScale(text, &scale)) return;
+    std::fprintf(stderr, "%s: %s%s: not a whole number from 1 to 8\n",
+                 N(options.programName).c_str(), where.c_str(), text.c_str());
+    std::exit(2);
+  };
+  take(scaleArg, "--scale ");
+  if (const char* env = std::getenv("PLX_SCALE")) take(env, "PLX_SCALE=");
+  if (options.config) take(options.config->GetOr("display", "scale", ""), "[display] scale = ");
   if (scale <= 0) scale = 2;
   EnsureApplication(std::min(scale, 8));
 
