@@ -26,6 +26,7 @@ struct ScriptCommand {
     kAnswer,
     kDump,
     kShot,
+    kMenu,
     kQuit
   };
   Kind kind = kWait;
@@ -34,7 +35,7 @@ struct ScriptCommand {
   int x = 0;
   int y = 0;
   int ms = 0;
-  std::string text;  // type, shot; the verb of taps
+  std::string text;  // type, shot, menu; the verb of taps
 };
 
 // Parses a script; on failure says "NAME:LINE: why" in *error.
@@ -55,6 +56,10 @@ class ScriptDriver : public QObject {
  private:
   void Step();
   void Run(const ScriptCommand& command);
+  void Key(const ScriptCommand& command);
+  void ChooseMenuItem(const ScriptCommand& command);
+  // The script has run out while the program goes on: said once on standard error.
+  void ReportEnd();
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& why);
   Ui::Impl& ui_;
   std::vector<ScriptCommand> commands_;

@@ -308,6 +308,7 @@ void RecordScreenController::RefreshKeypad() {
     auto button = static_cast<HardwareButton>(b);
     ViewKeypadButton keypadButton(view_, button, &icons_[b]);
     SetKeypadIcon(platform_, source, keypadButton, recording_.mode, button);
+    NameKeypadButton(button);
   }
 }
 
@@ -315,6 +316,15 @@ void RecordScreenController::SetIcon(HardwareButton button, KeypadIcon code) {
   const KeypadIconEntry* entry = FindKeypadIcon(services_.icons, code);
   icons_[Index(button)] = code;
   if (entry != nullptr) view_.SetKeypadImages(button, *entry);
+  NameKeypadButton(button);
+}
+
+void RecordScreenController::NameKeypadButton(HardwareButton button) {
+  if (services_.buttons == nullptr) return;
+  view_.NameKeypadButton(
+      button,
+      KeypadButtonName(button, FunctionForButton(*services_.buttons, recording_.mode, button),
+                       icons_[Index(button)]));
 }
 
 void RecordScreenController::RefreshAlarmStatus() {

@@ -147,6 +147,7 @@ class RecordScreenController {
   void MarkerHome();
   void RefreshKeypad();
   void SetIcon(HardwareButton button, KeypadIcon code);
+  void NameKeypadButton(HardwareButton button);
   void RefreshAlarmStatus();
 
   // Commands.

@@ -313,6 +313,12 @@ void RecordScreenDialog::SetKeypadImages(HardwareButton button, const KeypadIcon
   }
 }
 
+void RecordScreenDialog::NameKeypadButton(HardwareButton button, const std::u16string& name) {
+  for (const KeypadId& k : kKeypadIds)
+    if (k.button == button)
+      if (Control* c = Item(k.id)) c->SetAccessibleName(name);
+}
+
 void RecordScreenDialog::RegisterHotKeys(ScreenMode mode) {
   if (platform_.keyboard == nullptr || !IsCreated()) return;
   if (hotKeysRegistered_) {

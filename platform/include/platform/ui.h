@@ -277,6 +277,10 @@ class Control {
   virtual void Check(bool checked) = 0;
   virtual bool IsChecked() const = 0;
   virtual void Invalidate() = 0;
+  // What a control whose text does not say stands for (a button drawn as a picture); the
+  // script driver's dump shows it.
+  virtual void SetAccessibleName(std::u16string_view name) = 0;
+  virtual std::u16string AccessibleName() const = 0;
 };
 
 class EditControl : public Control {
@@ -714,8 +718,9 @@ class Ui {
 //
 // WindowSystem::Start takes these out of argv:
 //   --script FILE   plays FILE into the event loop (also PLX_SCRIPT=FILE);
-//   --scale N       draws each logical pixel as N x N display pixels (also PLX_SCALE; the
-//                   default is [display] scale in device.ini, else 2).
+//   --scale N       draws each logical pixel as N x N display pixels, N from 1 to 8 (also
+//                   PLX_SCALE; the default is [display] scale in device.ini, else 2); a
+//                   scale that is not such a number ends the program with code 2.
 // device.ini [keys] maps host keys to key codes (keys.h).
 //
 // The automation script: one command per line, '#' starts a comment.
@@ -726,6 +731,8 @@ class Ui {
 //   type TEXT            the characters of TEXT to the focused control
 //   tap X Y              a tap at logical screen pixels (on an open popup menu: its item;
 //                        outside it: the menu closes and the tap goes on)
+//   menu TEXT            a tap on the item of the open popup menu with that text (blanks
+//                        around the texts do not count)
 //   doubletap X Y        two taps in quick succession
 //   hold X Y             tap and hold: the context-menu request (kMsgContextMenu)
 //   wait MS              lets the program run for MS milliseconds
@@ -735,21 +742,32 @@ class Ui {
 //   quit                 ends every loop: Ui::Run returns 0 and modal dialogs kIdCancel, so
 //                        the program ends as it does when closed
 // Commands run one after another from the event loop, whichever loop runs (a modal
-// dialog's, a popup menu's); a script that ends without quit leaves the program running.
+// dialog's, a popup menu's). A key press that no window, control or the shell takes (the
+// start-up splash takes none) is said on standard error as "FILE:LINE: key down NAME was
+// taken by nothing (window ...)"; a script that ends without quit leaves the program
+// running and says so on standard error after its last command.
 // The dump:
 //   window "TITLE" class CLASS [dialog ID]
-//     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus]
+//     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus] [name "NAME"]
 //       row N "CELL" "CELL" ... [selected]       (list views)
 //       item N "TEXT"                            (drop-down lists)
-//     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (open popup)
+//     popup X Y WIDTH HEIGHT                     (an open popup menu, screen pixels)
+//     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
+//   panel up|down                                (the input panel)
 //   led off|on|blink
 //   end
+// NAME is a control's accessible name (Control::SetAccessibleName).
 // Texts are UTF-8 with \n for line breaks.
 // Each message box is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER"
 // (line breaks as \n). Under a script, or without a display, a message box without a
 // queued answer answers its first button at once. A line the driver does not understand,
-// a tap off the screen or a shot that cannot be written ends the program with code 2 and a
-// message "FILE:LINE: why" on standard error.
+// a tap off the screen, a menu item that is not there, grayed or off the screen, or a shot
+// that cannot be written ends the program with code 2 and a message "FILE:LINE: why" on
+// standard error.
+// Popup menus open inside the screen (moved in from the edges, upwards from a point near
+// the bottom); one too large for it gets a smaller font, texts cut short and, when still
+// too tall, pages: its last item "More..." opens the next page. The input panel goes down
+// when the window that raised it goes.
 
 struct WindowSystemOptions {
   DeviceInfo screen;
