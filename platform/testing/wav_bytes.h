@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,6 @@ struct OddWav {
   bool mayGrow;              // a recording pass may append to it
 };
 std::vector<OddWav> OddWavFiles();
+inline void PrintTo(const OddWav& file, std::ostream* out) { *out << file.name; }
 
 }  // namespace plx::testing
