@@ -111,8 +111,12 @@ void PlaybackEngine::PlaybackPass() {
   state_.passFinished = false;
   const bool isGsm = state_.isGsm;
   const std::int64_t header = HeaderSize(isGsm);
-  const std::int64_t length = file_.Length(isGsm);
-  state_.fileLength = static_cast<std::uint32_t>(std::max<std::int64_t>(length, 0));
+  file_.Length(isGsm);  // also reads the layout again
+  // The pass counts in the fixed layout's offsets (wave_positions.h), from the header to
+  // the end of the audio; shift takes them to the file's own.
+  const std::int64_t length = FixedLayoutLength(file_.layout(), isGsm);
+  const std::int64_t shift = file_.DataStart(isGsm) - header;
+  state_.fileLength = static_cast<std::uint32_t>(std::min<std::int64_t>(length, UINT32_MAX));
 
   if (!OpenDevice()) {
     power_->StopKeepAwakeTimer();
@@ -128,8 +132,9 @@ void PlaybackEngine::PlaybackPass() {
   std::vector<std::uint8_t> buffer(chunk);
   // The chunks are still read one by one; the stream fetches several at a time.
   file_.ReadAhead(kReadAheadBytes);
-  file_.Seek(header, SeekOrigin::kStart);
   std::int64_t e = header;
+  std::int64_t at = header + shift;  // where the file's stream stands
+  file_.Seek(at, SeekOrigin::kStart);
   bool endOfFile = false;
   // Offsets stay within [0, length], so a short or damaged file ends the loop at once.
   while (e < length) {
@@ -141,6 +146,7 @@ void PlaybackEngine::PlaybackPass() {
     }
     const auto want = static_cast<std::uint32_t>(std::min<std::int64_t>(chunk, length - e));
     const std::size_t got = file_.Read(buffer.data(), want);
+    at += static_cast<std::int64_t>(got);
     state_.playPosition = static_cast<std::uint32_t>(e);
     listener_->OnPlayPosition(static_cast<std::uint32_t>(e));
     if (got > 0) device_.Write(buffer.data(), static_cast<std::uint32_t>(got));
@@ -149,9 +155,13 @@ void PlaybackEngine::PlaybackPass() {
       endOfFile = true;  // the file ended before its measured length
       break;
     }
-    const std::int64_t next = NextOffset(e, length, chunk);
-    if (next != e + static_cast<std::int64_t>(got)) file_.Seek(next, SeekOrigin::kStart);
-    e = next;
+    e = NextOffset(e, length, chunk);
+    // Offsets before the header of a file whose audio starts early read from its start.
+    const std::int64_t nextAt = std::max<std::int64_t>(e + shift, 0);
+    if (nextAt != at) {
+      file_.Seek(nextAt, SeekOrigin::kStart);
+      at = nextAt;
+    }
     if (e >= length) endOfFile = true;
   }
   // The tail of the file that did not fill a whole buffer is played too.

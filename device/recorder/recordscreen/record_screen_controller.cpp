@@ -11,6 +11,7 @@
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "recorder/core/file_growth.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
@@ -67,17 +68,9 @@ bool StartsWith(const std::u16string& text, std::u16string_view prefix) {
 }
 
 bool HasRecordingHeader(FileSystem& fs, const std::u16string& path) {
-  std::unique_ptr<FileStream> stream = fs.Open(path, OpenMode::kRead);
-  if (!stream) return false;
-  std::uint8_t header[kGsmHeaderSize] = {};
-  std::size_t got = stream->Read(header, sizeof header);
-  stream->Close();
-  if (got < static_cast<std::size_t>(kPcmHeaderSize)) return false;
-  if ((header[0] != 'R' || header[1] != 'I' || header[2] != 'F' || header[3] != 'F' ||
-       header[8] != 'W' || header[9] != 'A' || header[10] != 'V' || header[11] != 'E')) {
-    return false;
-  }
-  WaveFileFormat f = ParseFormatFields(header);
+  const WaveLayout layout = ReadWaveLayout(fs, path);
+  if (!layout.isRiff || !layout.hasFormat || !layout.hasData) return false;
+  const WaveFileFormat& f = layout.format;
   if (f.formatTag == kGsmFormatTag) return f.samplesPerSec == 8000;
   if (f.formatTag != kPcmFormatTag) return false;
   if (f.samplesPerSec < 4000 || f.samplesPerSec > 48000) return false;
@@ -258,8 +251,9 @@ void RecordScreenController::OnModeChanged(bool fromWorker) {
 }
 
 void RecordScreenController::UpdateDuration() {
-  FindData data;
-  listedSize_ = platform_.fs->GetAttributes(CurrentPath(), &data) ? data.size : 0;
+  // A file from elsewhere is timed by its audio, not by its size.
+  const WaveLayout layout = ReadWaveLayout(*platform_.fs, CurrentPath());
+  listedSize_ = static_cast<std::uint64_t>(TimedLength(layout, isGsm_));
   durationSeconds_ = DurationSeconds(listedSize_, timing_, isGsm_);
   scaleSeconds_ = ScaleSeconds(durationSeconds_);
   std::u16string total = FormatHms(durationSeconds_);
@@ -865,6 +859,7 @@ void RecordScreenController::CommandAppend() {
   if (!Debounced()) return;
   RecordingStart start{RecordingStart::Kind::kAppend, 0};
   if (recording_.mode == ScreenMode::Playback) {
+    if (!FileMayGrow()) return;
     StopPlaybackAndWait();
     recording_.mode = ScreenMode::Record;
     Sleep(1000);
@@ -875,6 +870,7 @@ void RecordScreenController::CommandAppend() {
       CantPlay();
       return;
     }
+    if (!FileMayGrow()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     Sleep(300);
@@ -897,6 +893,7 @@ void RecordScreenController::CommandOverwrite() {
       CantPlay();
       return;
     }
+    if (!FileMayGrow()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     ClearElapsed();
@@ -907,6 +904,7 @@ void RecordScreenController::CommandOverwrite() {
     StartRecording({RecordingStart::Kind::kOverwrite, static_cast<std::uint32_t>(offset)});
     OnModeChanged(false);
   } else if (recording_.mode == ScreenMode::Playback) {
+    if (!FileMayGrow()) return;
     Beep();
     transport_.ClearSkipRequests();
     std::int64_t offset = OverwriteStart(transport_.PlayPosition(), isGsm_);
@@ -915,6 +913,14 @@ void RecordScreenController::CommandOverwrite() {
     StartRecording({RecordingStart::Kind::kOverwrite, static_cast<std::uint32_t>(offset)});
     OnModeChanged(false);
   }
+}
+
+bool RecordScreenController::FileMayGrow() {
+  const WaveLayout layout = ReadWaveLayout(*platform_.fs, CurrentPath());
+  const FileGrowth growth = CheckFileGrowth(layout, isGsm_, timing_.rate, timing_.bits);
+  if (growth == FileGrowth::kGrows || growth == FileGrowth::kUnrecorded) return true;
+  Warn(std::u16string(FileGrowthRefusal(growth)), kFileGrowthRefusalCaption);
+  return false;
 }
 
 void RecordScreenController::CommandVolume(bool up) {

@@ -165,6 +165,8 @@ class RecordScreenController {
   void CommandSkip(HardwareButton pressed, bool restart);
   void CommandAppend();
   void CommandOverwrite();
+  // Whether a pass may record into the open file; says why not when it may not.
+  bool FileMayGrow();
   void CommandVolume(bool up);
   void CommandDelete();
   void CommandEmail();

@@ -7,6 +7,7 @@
 #include "faulty_file_system.h"
 #include "recorder/core/playback_volume.h"
 #include "recording_test_rig.h"
+#include "wav_bytes.h"
 
 namespace plx::testing {
 namespace {
@@ -194,6 +195,33 @@ TEST(PlaybackEngine, RestartJumpsBackToTheData) {
   EXPECT_EQ(positions[2], 44u + 2 * 4096);
   EXPECT_EQ(positions[3], 44u);
   EXPECT_EQ(rig.played->Bytes().size(), 3 * 4096 + 5u * 8000);
+}
+
+TEST(PlaybackEngine, JumpsLandInTheAudioOfAFileFromElsewhere) {
+  // A LIST chunk before the audio, which starts at 78. The screen counts as if it started
+  // at 44: a tap at 44 + 8192 + 5 aligns to 8192, 8148 bytes into the audio.
+  EngineRig rig;
+  rig.UseFormat(kPcm8k8);
+  const std::vector<std::uint8_t> audio = Numbered(3 * 8000);
+  rig.WriteFile("l.wav", RiffWave({WavChunk("fmt ", PcmFormatBody(8000, 8)),
+                                   WavChunk("LIST", std::vector<std::uint8_t>(26, 'i')),
+                                   WavChunk("data", audio)}));
+  int chunks = 0;
+  rig.Play("l.wav", [&](std::uint32_t) {
+    if (++chunks == 1) rig.player->SetSeekTarget(44 + 8192 + 5);
+    if (chunks == 3) rig.player->RequestRestart();
+  });
+
+  std::vector<std::uint8_t> expected(audio.begin(), audio.begin() + 4096);
+  expected.insert(expected.end(), audio.begin() + 8148, audio.begin() + 8148 + 2 * 4096);
+  expected.insert(expected.end(), audio.begin(), audio.end());
+  EXPECT_EQ(rig.played->Bytes(), expected);
+  const auto positions = rig.listener.positions();
+  ASSERT_GE(positions.size(), 4u);
+  EXPECT_EQ(positions[0], 44u);
+  EXPECT_EQ(positions[1], 8192u);
+  EXPECT_EQ(positions[3], 44u);
+  EXPECT_EQ(rig.state.fileLength, 44u + audio.size());
 }
 
 TEST(PlaybackEngine, StopWhilePausedEndsThePass) {

@@ -5,6 +5,7 @@
 #include "faulty_file_system.h"
 #include "platform/registry.h"
 #include "recording_test_rig.h"
+#include "wav_bytes.h"
 
 namespace plx::testing {
 namespace {
@@ -278,6 +279,42 @@ TEST(RecordingEngine, SizesAreKeptCurrentWhileThePassRuns) {
     EXPECT_LE(sizeMidPass, threeSeconds * format.block());
     EXPECT_EQ(riffMidPass, sizeMidPass + (format.isGsm ? 44 : 36));
   }
+}
+
+TEST(RecordingEngine, SizesAreKeptCurrentWhereAFileFromElsewhereHoldsThem) {
+  // GSM with a 20-byte format chunk, a fact chunk and a LIST chunk: the data size is at
+  // 90, the sample count at 48, the audio starts at 94.
+  const std::vector<std::uint8_t> gsmFormat = {0x31, 0, 1,  0, 0x40, 0x1F, 0, 0, 0x59, 0x06,
+                                               0,    0, 65, 0, 0,    0,    2, 0, 0x40, 0x01};
+  const std::vector<std::uint8_t> old = NonChunkAudio(2 * 1625);
+  const std::vector<std::uint8_t> original =
+      RiffWave({WavChunk("fmt ", gsmFormat), WavChunk("fact", {0x40, 0x1F, 0, 0}),
+                WavChunk("LIST", std::vector<std::uint8_t>(26, 'i')), WavChunk("data", old)});
+  ASSERT_EQ(Le32At(original, 90), old.size());
+  EngineRig rig;
+  rig.UseFormat(kGsm);
+  rig.WriteFile("f.wav", original);
+  rig.state.appendMode = true;
+  std::vector<std::uint8_t> midPass;
+  rig.Record("f.wav", 4, [&](std::uint64_t captured) {
+    if (captured == 3) midPass = rig.ReadFile("f.wav");
+  });
+
+  for (const auto& bytes : {midPass, rig.ReadFile("f.wav")}) {
+    ASSERT_GE(bytes.size(), original.size());
+    const std::uint32_t size = Le32At(bytes, 90);
+    // At most the last second is missing from the sizes on disk while the pass runs.
+    EXPECT_GE(size, old.size() + 2 * 1625);
+    EXPECT_LE(size, bytes.size() - 94);
+    EXPECT_EQ(size % 1625, 0u);
+    EXPECT_EQ(Le32At(bytes, 48), size / 65 * 320);
+    EXPECT_EQ(Le32At(bytes, 4), 94 - 8 + size);
+    // Everything else before the audio is as it was, the old audio too.
+    EXPECT_EQ(Slice(bytes, 8, 40), Slice(original, 8, 40));
+    EXPECT_EQ(Slice(bytes, 52, 38), Slice(original, 52, 38));
+    EXPECT_EQ(Slice(bytes, 94, old.size()), old);
+  }
+  EXPECT_EQ(Le32At(rig.ReadFile("f.wav"), 90), old.size() + 4 * 1625);
 }
 
 TEST(RecordingEngine, ElapsedTimeFollowsTheCaptureLoop) {
