@@ -159,6 +159,22 @@ TEST(RecorderSession, RemovingTheCardWhileTheRecorderRunsMovesItToInternalMemory
   EXPECT_NE(run.output.find("173 dropdown \"Int Mem\"", before), std::string::npos) << run.output;
 }
 
+TEST(RecorderSession, EndingTheProgramOnTheRecordScreenKeepsTheStorageLocation) {
+  RecorderDevice device;
+  // Recording on the card when the program is ended.
+  const ProgramRun first =
+      device.Recorder({"wait 2000", "press Right", "wait 1500", "dump", "quit"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_NE(first.output.find("dialog 184"), std::string::npos) << first.output;
+  const std::vector<std::string> files = RecorderDevice::Files(device.CardRecordFolder());
+  ASSERT_EQ(files.size(), 1u) << first.output;
+
+  const ProgramRun second = device.Recorder({"wait 2000", "dump", "tap 222 13", "wait 300"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("173 dropdown \"SDCard\""), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("row 0 \"" + files[0] + "\""), std::string::npos) << second.output;
+}
+
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
   RecorderDevice device;
   std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');
