@@ -184,6 +184,18 @@ TEST_F(RecordingListTest, SmallRecordingThatCannotBeDeletedIsStillNotListed) {
   EXPECT_EQ(RowNames(), std::vector<std::string>{"fine.wav"});
 }
 
+TEST_F(RecordingListTest, ARecordingAnotherRecorderIsMakingIsNotDeleted) {
+  // Its first second: the header is on the storage, the audio still on its way.
+  std::filesystem::create_directories(Host(""));
+  auto recording = device_.fs().Open(std::u16string(kFolder) + u"live.wav", OpenMode::kCreateNew);
+  ASSERT_TRUE(recording);
+  ASSERT_EQ(recording->Write(std::string(44, 'h').data(), 44), 44u);
+  Fill();
+  EXPECT_TRUE(TestDevice::Exists(Host("live.wav")));
+  EXPECT_TRUE(list_.rows().empty());
+  recording->Close();
+}
+
 TEST_F(RecordingListTest, SizeAndDateComeFromTheWholeSizeAndTheCreationTime) {
   MakeRecording("huge.wav", 2048);
   MakeRecording("old.wav", 2048);
