@@ -175,6 +175,48 @@ TEST(RecorderSession, EndingTheProgramOnTheRecordScreenKeepsTheStorageLocation) 
   EXPECT_NE(second.output.find("row 0 \"" + files[0] + "\""), std::string::npos) << second.output;
 }
 
+TEST(RecorderSession, AMicrophoneThatCannotOpenIsReportedAndNothingIsRecorded) {
+  RecorderDevice device;
+  IniFile ini;
+  ini.Load(device.path() + "/device.ini");
+  ini.Set("audio", "backend", "alsa");
+  ini.Set("audio", "alsa_capture", "hw:97");  // there on no machine
+  ASSERT_TRUE(ini.Save(device.path() + "/device.ini"));
+  const ProgramRun run = device.Recorder({
+      "wait 2000",
+      "press Right",  // Record
+      "wait 1000",
+      "dump",
+      "press Down",  // Idle: home
+      "wait 800",
+      "dump",
+      "tap 222 13",
+      "wait 300",
+  });
+  ASSERT_EQ(run.status, 0) << run.output;
+  // One message: the device by its ALSA name, and ALSA's reason.
+  const std::regex box(
+      "MessageBox \\[Parlivox\\] Device Open Error\\\\nMicrophone: ALSA device \"hw:97\": "
+      "[A-Za-z][^\n]* -> ok\n");
+  EXPECT_TRUE(std::regex_search(run.output, box)) << run.output;
+  EXPECT_EQ(run.output.find("MessageBox"), run.output.rfind("MessageBox")) << run.output;
+
+  // The record screen stays Idle on a new file; the LED is off.
+  const std::size_t screen = run.output.find("dialog 184");
+  ASSERT_NE(screen, std::string::npos) << run.output;
+  const std::size_t home = run.output.find("dialog 133", screen);
+  ASSERT_NE(home, std::string::npos) << run.output;
+  const std::string shown = run.output.substr(screen, home - screen);
+  EXPECT_NE(shown.find("106 label \"Recording:\" hidden"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1137 label \"Recorded:\" hidden"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1136 label \"Ready:\" shown"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1106 label \"00:00:00\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("led off"), std::string::npos) << shown;
+  // Back home, no recording is claimed.
+  EXPECT_EQ(run.output.find("row 0", home), std::string::npos) << run.output;
+  EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;
+}
+
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
   RecorderDevice device;
   std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');

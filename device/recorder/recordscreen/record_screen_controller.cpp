@@ -752,12 +752,7 @@ void RecordScreenController::CommandStop() {
   if (recording_.mode == ScreenMode::Record) {
     StopRecordingAndWait(milliseconds(300));
     PlaySound(u"STOP");
-    UpdateDuration();
-    ShowTotalTime();
-    recording_.mode = ScreenMode::Idle;
-    recording_.recPlusState = kRecPlusRecorded;
-    ShowSlider();
-    OnModeChanged(false);
+    ShowRecordingEnded(true);
   } else if (recording_.mode == ScreenMode::Playback) {
     transport_.StopPlaybackPass(false, milliseconds(300));
     ShowTotalTime();
@@ -765,6 +760,30 @@ void RecordScreenController::CommandStop() {
     ClearElapsed();
     ShowSlider();
   }
+}
+
+void RecordScreenController::ShowRecordingEnded(bool stopped) {
+  UpdateDuration();
+  recording_.mode = ScreenMode::Idle;
+  // Stop leaves a recorded file; a pass that ended by itself may have written nothing,
+  // and a file that holds no audio is still new: no time is claimed for it.
+  const bool recorded = stopped || listedSize_ > static_cast<std::uint64_t>(HeaderBytes());
+  recording_.recPlusState = recorded ? kRecPlusRecorded : kRecPlusNewFile;
+  if (recorded) {
+    ShowTotalTime();
+  } else {
+    ClearElapsed();
+  }
+  ShowSlider();
+  OnModeChanged(false);
+}
+
+void RecordScreenController::OnRecordingEnded() {
+  // Only the pass this screen shows running, and only once it is over: Stop, Play or
+  // Rewind may have ended it first.
+  if (closed_ || pass_ != Pass::kRecording || transport_.PassRunning()) return;
+  StopRecordingAndWait(milliseconds(300));
+  ShowRecordingEnded(false);
 }
 
 void RecordScreenController::CantPlay() { Warn(kCantPlay, u""); }
