@@ -30,8 +30,9 @@ class WaveFile {
 
   // Creates or truncates path for reading and writing and writes the 20-byte preamble;
   // the stream stays open at offset 20. False, without a message, when the file cannot
-  // be created or the preamble not written.
-  bool Create(const std::u16string& path, bool isGsm);
+  // be created or the preamble not written. With onlyNew an existing file is never
+  // touched: the creation fails (kErrorFileExists) however close another program's was.
+  bool Create(const std::u16string& path, bool isGsm, bool onlyNew = false);
   // Opens an existing file for reading and writing and reads its first 44 bytes (52 for
   // GSM): the format fields from offsets 20 to 35 and the data size from offset 40,
   // whatever the layout. Fields beyond a shorter file stay zero. The stream stays after

@@ -138,6 +138,10 @@ class RecordScreenController {
   void ChooseFormat();
   bool ExistingFileIsRecording(const std::u16string& path);
   void OpenOrCreateFile();
+  // Creates the file of a new recording named currentFileName_, or the next numbered
+  // name when that is taken; reports a failure, a full volume as such.
+  bool CreateNewRecordingFile();
+  void ReportCreateFailure();
 
   // Display.
   void SetMode(ScreenMode mode);
