@@ -15,17 +15,19 @@ WaveFile::WaveFile(FileSystem* fs, MessageBoxes* messageBoxes)
 
 WaveFile::~WaveFile() = default;
 
-bool WaveFile::Create(const std::u16string& path, bool isGsm) {
+bool WaveFile::Create(const std::u16string& path, bool isGsm, bool onlyNew) {
   layout_ = {};
   // An earlier stream goes first, so the file is never open twice (the handheld refuses
   // a second open of a file in use).
   Close();
-  stream_ = fs_->Open(path, OpenMode::kCreateAlways);
+  stream_ = fs_->Open(path, onlyNew ? OpenMode::kCreateNew : OpenMode::kCreateAlways);
   if (!stream_) return false;
   const HeaderPreamble preamble = MakeHeaderPreamble(isGsm);
   if (stream_->Write(preamble.data(), preamble.size()) != preamble.size()) {
-    // A file that does not even hold its preamble is no recording.
+    // A file that does not even hold its preamble is no recording; one made just now is
+    // removed again.
     Close();
+    if (onlyNew) fs_->DeleteFile(path);
     return false;
   }
   return true;

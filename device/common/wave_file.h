@@ -33,8 +33,9 @@ class WaveFile {
 
   // Creates or truncates path for reading and writing and writes the 20-byte preamble;
   // the stream stays open at offset 20. False, without a message, when the file cannot
-  // be created or the preamble not written.
-  bool Create(const std::u16string& path, bool isGsm);
+  // be created or the preamble not written. With onlyNew an existing file is never
+  // touched: the creation fails (kErrorFileExists) however close another program's was.
+  bool Create(const std::u16string& path, bool isGsm, bool onlyNew = false);
   // Opens an existing file for reading and writing and reads its layout: the format
   // fields of its "fmt " chunk and the size of its "data" chunk, wherever they are
   // (zero when the file has none). The stream is left at the data start. isGsm gives the

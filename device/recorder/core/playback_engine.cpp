@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
+#include "recorder/core/device_open_error.h"
 #include "recorder/core/playback_volume.h"
 #include "recorder/core/wave_in_device.h"
 #include "recorder/core/wave_out_device.h"
@@ -123,7 +124,8 @@ void PlaybackEngine::PlaybackPass() {
     RestoreBacklight(*power_, state_);
     // Finished before the message, so a screen waiting for the pass is not held by it.
     state_.passFinished = true;
-    platform_.messageBoxes->Show(0, u"Device Open Error", u"", kMbOk | kMbIconError);
+    platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(device_.openError()), u"",
+                                 kMbOk | kMbIconError);
     return;
   }
   SetVolume(static_cast<std::uint16_t>(state_.volumeLevel.load()));

@@ -79,8 +79,7 @@ void RecordingEngine::RecordingPass() {
   if (file_.Reopen(path_, state_.isGsm)) {
     RecordIntoFile();
   } else {
-    // Reopen has said why. Nothing can be recorded; the pass ends when the user stops it.
-    WaitUntilStopped();
+    // Reopen has said why. Nothing can be recorded.
     listener_->OnCaptureLoopEnded();
   }
   power_->StopKeepAwakeTimer();
@@ -88,15 +87,15 @@ void RecordingEngine::RecordingPass() {
   state_.appendMode = false;
   RestoreBacklight(*power_, state_);
   state_.passFinished = true;
+  // Still set: nobody stopped the pass, it ended by itself.
+  if (state_.recording.exchange(false)) listener_->OnRecordingPassEndedByItself();
 }
 
 void RecordingEngine::RecordIntoFile() {
   const bool isGsm = state_.isGsm;
   const std::optional<PassStart> pass = PrepareFile(KindOf(state_));
   if (!pass) {
-    // The file may not be recorded into and PrepareFile has said why; the pass ends when
-    // the user stops it.
-    WaitUntilStopped();
+    // The file may not be recorded into and PrepareFile has said why; the pass ends now.
     listener_->OnCaptureLoopEnded();
     return;
   }
@@ -154,11 +153,8 @@ std::optional<RecordingEngine::PassStart> RecordingEngine::PrepareFile(Recording
 }
 
 bool RecordingEngine::CaptureLoop(const PassStart& pass, std::uint64_t* written) {
-  if (!device_.IsOpen()) {
-    // The device has said why it did not open; there is nothing to read.
-    WaitUntilStopped();
-    return false;
-  }
+  // The device has said why it did not open; there is nothing to read.
+  if (!device_.IsOpen()) return false;
   const bool isGsm = state_.isGsm;
   const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
   std::vector<std::uint8_t> buffer(block);
@@ -171,11 +167,8 @@ bool RecordingEngine::CaptureLoop(const PassStart& pass, std::uint64_t* written)
   std::uint64_t captured = 0;
 
   while (state_.recording) {
-    if (device_.Read(buffer.data(), block) < block) {
-      // No buffer can come any more; the device has said why.
-      WaitUntilStopped();
-      break;
-    }
+    // No buffer can come any more; the device has said why.
+    if (device_.Read(buffer.data(), block) < block) break;
     ++captured;
     if (state_.paused) {
       if (isGsm) state_.pauseSeen = true;
@@ -206,8 +199,7 @@ bool RecordingEngine::EndOnRefusal(const PassStart& pass, std::uint32_t block,
   // count only the whole blocks the file really took.
   const std::int64_t took = std::max<std::int64_t>(file_.Position() - pass.start - pass.shift, 0);
   *written = std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
-  platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
-                               kMbOk | kMbIconError);
+  platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption, kMbOk | kMbIconError);
   return false;
 }
 
@@ -215,10 +207,6 @@ bool RecordingEngine::CardWentAway() const {
   // The screen may not have heard of the removal yet; the failed write already tells.
   const ErrorCode error = platform_.fs->LastError();
   return state_.keepFileClosed || error == kErrorNotReady || error == kErrorPathNotFound;
-}
-
-void RecordingEngine::WaitUntilStopped() {
-  while (state_.recording) std::this_thread::sleep_for(kDevicePoll);
 }
 
 std::uint32_t ElapsedRecordingSeconds(const TransportState& state) {

@@ -28,6 +28,10 @@ class WaveInDevice;
 inline constexpr std::uint32_t kPcmRecordBlock = 1024;
 inline constexpr std::uint32_t kGsmRecordBlock = 1625;
 
+// What the user is told when the volume that holds the recording is full.
+inline constexpr char16_t kVolumeFullMessage[] = u"Recording fail due to unsufficient memory space";
+inline constexpr char16_t kVolumeFullCaption[] = u"Error!";
+
 class RecordingEngine {
  public:
   // platform must provide fs and messageBoxes. power and listener may be null.
@@ -73,7 +77,6 @@ class RecordingEngine {
   bool EndOnRefusal(const PassStart& pass, std::uint32_t block, std::uint64_t* written);
   // A short write that comes from a removed card rather than a full volume.
   bool CardWentAway() const;
-  void WaitUntilStopped();
 
   const Platform& platform_;
   TransportState& state_;

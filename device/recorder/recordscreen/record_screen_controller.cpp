@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "recorder/core/file_growth.h"
+#include "recorder/core/recording_engine.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr std::uint32_t kDebounceMs = 250;
 constexpr char16_t kCantPlay[] = u"Can't Play. You must record first";
+// Numbered names tried when a new recording's name is taken, before giving up.
+constexpr int kMostNumberedNames = 999;
 // A GSM pause waits for the recorder to drop a block, but not for ever.
 constexpr int kPauseSeenSteps = 25;
 
@@ -185,13 +188,56 @@ bool RecordScreenController::ExistingFileIsRecording(const std::u16string& path)
 }
 
 void RecordScreenController::OpenOrCreateFile() {
-  std::u16string path = CurrentPath();
-  FindData data;
-  bool ok = platform_.fs->GetAttributes(path, &data) ? file_.Open(path, isGsm_)
-                                                     : file_.Create(path, isGsm_);
-  if (!ok) {
+  bool ok = false;
+  if (!recording_.opensExisting &&
+      (recording_.mode == ScreenMode::Record || recording_.recPlusState == kRecPlusNewFile)) {
+    // A new recording: never one that exists by now.
+    ok = CreateNewRecordingFile();
+    if (!ok) recording_.recPlusState = kRecPlusNewFile;
+  } else {
+    std::u16string path = CurrentPath();
+    FindData data;
+    ok = platform_.fs->GetAttributes(path, &data) ? file_.Open(path, isGsm_)
+                                                  : file_.Create(path, isGsm_);
+    if (!ok) Warn(u"Error", u"File I/OError ");
+  }
+  if (!ok) recording_.mode = ScreenMode::Idle;
+}
+
+bool RecordScreenController::CreateNewRecordingFile() {
+  // The name was free when it was picked, but another recorder may have taken it since:
+  // the file is only ever created, never opened, so each recorder gets a file of its own.
+  const std::u16string wanted = currentFileName_;
+  std::u16string name = wanted;
+  for (int n = 2; !file_.Create(recording_.folderPath + name, isGsm_, /*onlyNew=*/true); ++n) {
+    if (platform_.fs->LastError() != kErrorFileExists || n > kMostNumberedNames) {
+      ReportCreateFailure();
+      return false;
+    }
+    name = NumberedName(wanted, n);
+  }
+  currentFileName_ = name;
+  view_.SetText(kNameField, currentFileName_);
+  nameShown_ = view_.Text(kNameField);
+  return true;
+}
+
+void RecordScreenController::ReportCreateFailure() {
+  // A full volume is said as such; the stream of a file that took no preamble may have
+  // been closed since, so its free space is asked too.
+  const bool full = platform_.fs->LastError() == kErrorDiskFull || [this] {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t totalBytes = 0;
+    return platform_.fs->DiskFreeSpace(recording_.folderPath, &freeBytes, &totalBytes) &&
+           freeBytes < static_cast<std::uint64_t>(HeaderBytes());
+  }();
+  if (full) {
+    if (platform_.messageBoxes) {
+      platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption,
+                                   kMbOk | kMbIconError);
+    }
+  } else {
     Warn(u"Error", u"File I/OError ");
-    recording_.mode = ScreenMode::Idle;
   }
 }
 
@@ -703,27 +749,25 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     RefreshAlarmStatus();
     recording_.opensExisting = false;
     Beep();
-    recording_.mode = ScreenMode::Record;
-    recording_.recPlusState = kRecPlusFirstPass;
+    const std::u16string recorded = currentFileName_;
     file_.Close();
-    std::u16string name =
+    currentFileName_ =
         services_.newFileName
             ? services_.newFileName()
             : ExpandFilenameTemplate(services_.settings->filenameTemplate, *platform_.clock);
-    // Never truncate a recording that already has the template's name.
-    FindData data;
-    std::u16string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-    std::u16string extension = name.size() > 4 ? name.substr(name.size() - 4) : u"";
-    for (int n = 2; platform_.fs->GetAttributes(recording_.folderPath + name, &data); ++n) {
-      name = base + u"-" + W(std::to_string(n)) + extension;
+    if (!CreateNewRecordingFile()) {
+      // Nothing was made: the recording that was open stays open, in Idle mode.
+      currentFileName_ = recorded;
+      if (!file_.Open(CurrentPath(), isGsm_)) Warn(u"Error", u"File I/OError ");
+      return;
     }
-    currentFileName_ = name;
-    if (!file_.Create(CurrentPath(), isGsm_)) Warn(u"Error", u"File I/OError ");
-    view_.SetText(kNameField, currentFileName_);
-    nameShown_ = view_.Text(kNameField);
+    recording_.mode = ScreenMode::Record;
+    recording_.recPlusState = kRecPlusFirstPass;
     StartRecording({});
     OnModeChanged(false);
   } else if (recording_.recPlusState == kRecPlusNewFile) {
+    // The new file could not be made when the screen opened: it is made now.
+    if (!file_.IsOpen() && !CreateNewRecordingFile()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     recording_.recPlusState = kRecPlusFirstPass;
@@ -756,12 +800,7 @@ void RecordScreenController::CommandStop() {
   if (recording_.mode == ScreenMode::Record) {
     StopRecordingAndWait(milliseconds(300));
     PlaySound(u"STOP");
-    UpdateDuration();
-    ShowTotalTime();
-    recording_.mode = ScreenMode::Idle;
-    recording_.recPlusState = kRecPlusRecorded;
-    ShowSlider();
-    OnModeChanged(false);
+    ShowRecordingEnded(true);
   } else if (recording_.mode == ScreenMode::Playback) {
     transport_.StopPlaybackPass(false, milliseconds(300));
     ShowTotalTime();
@@ -769,6 +808,30 @@ void RecordScreenController::CommandStop() {
     ClearElapsed();
     ShowSlider();
   }
+}
+
+void RecordScreenController::ShowRecordingEnded(bool stopped) {
+  UpdateDuration();
+  recording_.mode = ScreenMode::Idle;
+  // Stop leaves a recorded file; a pass that ended by itself may have written nothing,
+  // and a file that holds no audio is still new: no time is claimed for it.
+  const bool recorded = stopped || listedSize_ > static_cast<std::uint64_t>(HeaderBytes());
+  recording_.recPlusState = recorded ? kRecPlusRecorded : kRecPlusNewFile;
+  if (recorded) {
+    ShowTotalTime();
+  } else {
+    ClearElapsed();
+  }
+  ShowSlider();
+  OnModeChanged(false);
+}
+
+void RecordScreenController::OnRecordingEnded() {
+  // Only the pass this screen shows running, and only once it is over: Stop, Play or
+  // Rewind may have ended it first.
+  if (closed_ || pass_ != Pass::kRecording || transport_.PassRunning()) return;
+  StopRecordingAndWait(milliseconds(300));
+  ShowRecordingEnded(false);
 }
 
 void RecordScreenController::CantPlay() { Warn(kCantPlay, u""); }

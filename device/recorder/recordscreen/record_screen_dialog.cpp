@@ -205,6 +205,9 @@ std::intptr_t RecordScreenDialog::OnMessage(unsigned message, std::uintptr_t w, 
     case kMsgPlayProgress:
       controller_->OnPlayProgress(static_cast<std::uint32_t>(w));
       return 0;
+    case kMsgRecordingEnded:
+      controller_->OnRecordingEnded();
+      return 0;
     case kMsgAlarmPlayerQuery:
       controller_->OnAlarmPlayerQuery();
       return 0;

@@ -64,6 +64,8 @@ inline constexpr unsigned kMsgAlarmPlayerQuery = 1084;
 inline constexpr unsigned kMsgStorageCard = 33025;
 // Posted by the playback worker with the offset it plays; moves the marker.
 inline constexpr unsigned kMsgPlayProgress = kMsgUser + 700;
+// Posted by the recording worker when its pass ended before it was stopped.
+inline constexpr unsigned kMsgRecordingEnded = kMsgUser + 701;
 
 // Timers.
 inline constexpr int kDisplayTimer = 1;

@@ -392,6 +392,7 @@ struct DeviceChoiceCase {
   std::vector<VirtualDevice> devices;
   FormatCase format;
   std::vector<std::uint32_t> expectedOpened;
+  const char* message = "";  // when none opens: what the user is told
 };
 
 void PrintTo(const DeviceChoiceCase& c, std::ostream* out) { *out << c.name; }
@@ -412,10 +413,12 @@ TEST_P(PlaybackDeviceChoice, TakesTheFirstDeviceThatAcceptsTheFormat) {
     EXPECT_EQ(rig.played->devicesOpened, c.expectedOpened);
   }
   if (c.expectedOpened.empty()) {
-    EXPECT_EQ(rig.CountShown("Device Open Error"), 1);
+    // One message for all the devices tried, naming the last and why it refused.
+    EXPECT_EQ(rig.CountShown(c.message), 1);
+    EXPECT_EQ(rig.boxes.shown().size(), 1u);
     EXPECT_TRUE(rig.played->Bytes().empty());
   } else {
-    EXPECT_EQ(rig.CountShown("Device Open Error"), 0);
+    EXPECT_TRUE(rig.boxes.shown().empty());
     EXPECT_EQ(rig.played->Bytes().size(), 2u * 4096);
   }
   EXPECT_TRUE(rig.state.passFinished);
@@ -431,8 +434,13 @@ INSTANTIATE_TEST_SUITE_P(
                          kPcm11k16,
                          {2}},
         DeviceChoiceCase{"AnyDeviceTakesIt", {{}, {}}, kPcm8k16, {0}},
-        DeviceChoiceCase{"NoneTakesIt", {{16, 0, 0}, {0, 22050, 0}}, kPcm8k8, {}},
-        DeviceChoiceCase{"NoDeviceAtAll", {}, kPcm8k8, {}}),
+        DeviceChoiceCase{"NoneTakesIt",
+                         {{16, 0, 0}, {0, 22050, 0}},
+                         kPcm8k8,
+                         {},
+                         "Device Open Error\r\nSpeaker: render device 1 does not take 8000 Hz "
+                         "8-bit mono"},
+        DeviceChoiceCase{"NoDeviceAtAll", {}, kPcm8k8, {}, "Device Open Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
@@ -472,7 +480,7 @@ TEST_P(PlaybackDamagedHeader, PlaysOrReportsTheDevice) {
 
   EXPECT_TRUE(rig.state.passFinished);
   EXPECT_EQ(rig.listener.passesEnded, 1);
-  const bool reported = rig.CountShown("Device Open Error") == 1;
+  const bool reported = rig.CountShownStarting("Device Open Error") == 1;
   const std::size_t headerBytes = rig.state.isGsm ? 52 : 44;
   if (!reported && c.bytes.size() > headerBytes && !rig.state.isGsm) {
     EXPECT_EQ(rig.played->Bytes().size(), c.bytes.size() - headerBytes);

@@ -41,6 +41,7 @@ TEST(RecordingEngine, NewRecordingKeepsWholeBlocksAndAMatchingHeader) {
   EXPECT_EQ(bytes, WavBytes(kPcm8k8, PositionBytes(0, size)));
   EXPECT_TRUE(rig.state.passFinished);
   EXPECT_TRUE(rig.boxes.shown().empty());
+  EXPECT_EQ(rig.listener.recordingsEndedByThemselves, 0) << "it was stopped";
 }
 
 TEST(RecordingEngine, PausedAudioNeverReachesTheFile) {
@@ -217,8 +218,9 @@ TEST(RecordingEngine, FullVolumeEndsThePassOnceWithAValidFile) {
     return std::make_unique<FullVolume>(std::move(inner), capacity);
   });
   rig.UseFormat(kPcm8k8);
-  // Far more blocks than fit: the short write alone ends the pass.
+  // Far more blocks than fit: the short write alone ends the pass, and says so.
   rig.RecordNew("full.wav", 1000);
+  EXPECT_EQ(rig.listener.recordingsEndedByThemselves, 1);
 
   const auto shown = rig.boxes.shown();
   ASSERT_EQ(shown.size(), 1u);
@@ -327,7 +329,7 @@ TEST(RecordingEngine, ElapsedTimeFollowsTheCaptureLoop) {
   EXPECT_EQ(elapsed, 2u);
 }
 
-TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
+TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenEndsThePassAtOnceAndSaysWhy) {
   auto inner = MakeVirtualAudio(FastAudio());
   FaultyAudio faulty(inner.get());
   faulty.faults.openIn = kMmSysErrNoDriver;
@@ -337,10 +339,12 @@ TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
   rig.file->Create(EngineRig::Path("n.wav"), false);
   rig.file->Close();
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("n.wav")));
+  // Nobody stops it: it ends by itself and tells the screen.
+  EXPECT_TRUE(rig.WaitUntilRecordingEndsByItself());
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(1));
 
   EXPECT_TRUE(rig.state.passFinished);
-  EXPECT_EQ(rig.CountShown("error"), 1);
+  EXPECT_EQ(rig.CountShown("Device Open Error\r\nMicrophone: no sound hardware"), 1);
   EXPECT_EQ(rig.ReadFile("n.wav"), WavBytes(kPcm8k8, {}));
 }
 
@@ -431,10 +435,11 @@ TEST(RecordingEngine, TheFileIsReopenedAfterAPassUnlessTheCardWentAway) {
   }
 }
 
-TEST(RecordingEngine, AFileThatWillNotOpenEndsThePassWhenStopped) {
+TEST(RecordingEngine, AFileThatWillNotOpenEndsThePassAtOnce) {
   EngineRig rig;
   rig.UseFormat(kPcm8k8);
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("missing\\gone.wav")));
+  EXPECT_TRUE(rig.WaitUntilRecordingEndsByItself());
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(1));
   const auto shown = rig.boxes.shown();
   ASSERT_EQ(shown.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "audio_helpers.h"
 #include "peer_tools.h"
+#include "faulty_file_system.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "record_screen_fixture.h"
@@ -101,6 +102,12 @@ class RecordScreenEngines : public RecordScreenTest {
     platform_.audio = audio_.get();
     settings_.audioType = static_cast<std::int32_t>(AudioFormat::kPcm8kHz8Bit);
     settings_.rewSize = u"2 sec";
+    MakeEngine();
+  }
+
+  // The engines over file_, reporting to posted_.
+  void MakeEngine() {
+    engine_.reset();
     auto engine = std::make_unique<EngineTransport>(
         platform_, *file_,
         [this](unsigned message, std::uintptr_t w, std::intptr_t) {
@@ -110,6 +117,29 @@ class RecordScreenEngines : public RecordScreenTest {
         nullptr, &gate_);
     engineTransport_ = engine.get();
     engine_ = std::move(engine);
+  }
+
+  // A recording pass that ends by itself says so by a posted message: delivers it once
+  // it has come (within a bound far beyond any slowness).
+  bool DeliverRecordingEnded() {
+    for (int i = 0; i < 4000; ++i) {
+      bool ended = false;
+      {
+        std::lock_guard lock(postedMutex_);
+        for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+          if (it->first != kMsgRecordingEnded) continue;
+          posted_.erase(it);
+          ended = true;
+          break;
+        }
+      }
+      if (ended) {
+        screen_->OnRecordingEnded();
+        return true;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
   }
 
   TransportState& state() { return engineTransport_->state(); }
@@ -297,6 +327,60 @@ TEST_F(RecordScreenEngines, CardRemovedWhileRecordingLeavesAValidWavAndCloses) {
   EXPECT_GE(bytes.size(), 44u + 6 * kBlock);
   std::string info = Sox("--i '" + HostPath(kCardFolder, "card.WAV") + "'");
   EXPECT_NE(info.find("Sample Rate    : 8000"), std::string::npos) << info;
+}
+
+TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSaysWhy) {
+  FaultyAudio busy(audio_.get());
+  busy.faults.openIn = kMmSysErrAllocated;
+  platform_.audio = &busy;
+  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+  ASSERT_TRUE(DeliverRecordingEnded());
+
+  EXPECT_EQ(Messages(), std::vector<std::string>{"|Device Open Error\r\nMicrophone: the device is "
+                                                 "in use"});
+  EXPECT_EQ(recording_.mode, M::Idle);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusNewFile);
+  EXPECT_EQ(shell_.led, LedMode::kOff);
+  EXPECT_FALSE(view_.IsShown(kRecordingLabel));
+  EXPECT_FALSE(view_.IsShown(kRecordedLabel));
+  EXPECT_TRUE(view_.IsShown(kReadyLabel));
+  EXPECT_EQ(view_.TextOf(kTimeField), "00:00:00");
+  EXPECT_EQ(FileBytes("new.WAV").size(), 44u);
+
+  // Once the microphone is free, the same screen records.
+  platform_.audio = audio_.get();
+  gate_.Plan({{4, 0, true}}, &state());
+  Press(B::RightNavPad);
+  ASSERT_TRUE(gate_.WaitEnded());
+  Press(B::DownNavPad);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusRecorded);
+  std::vector<std::uint8_t> bytes = FileBytes("new.WAV");
+  ExpectValidPcm(bytes);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()), PositionBytes(0, 4 * kBlock));
+}
+
+TEST_F(RecordScreenEngines, AVolumeThatFillsUpEndsTheRecordingInIdle) {
+  FaultyFileSystem full(fs_.get());
+  platform_.fs = &full;
+  file_ = std::make_unique<WaveFile>(&full, &boxes_);
+  MakeEngine();
+  full.SetFreeSpace(3 * 8000);
+  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+  ASSERT_TRUE(DeliverRecordingEnded());
+
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Error!|Recording fail due to unsufficient memory space"});
+  EXPECT_EQ(recording_.mode, M::Idle);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusRecorded);
+  EXPECT_EQ(shell_.led, LedMode::kOff);
+  EXPECT_FALSE(view_.IsShown(kRecordingLabel));
+  EXPECT_TRUE(view_.IsShown(kRecordedLabel));
+  EXPECT_EQ(view_.timers.count(kDisplayTimer), 0u);
+  // What the volume took is shown as recorded. (The file's sizes under a full volume are
+  // the engine's tests' concern; this fake counts the final size patch as new bytes too.)
+  std::vector<std::uint8_t> bytes = FileBytes("new.WAV");
+  ASSERT_GT(bytes.size(), 44u + 8000);
+  EXPECT_EQ(view_.TextOf(kTimeField), "00:00:0" + std::to_string(bytes.size() / 8000));
 }
 
 TEST_F(RecordScreenEngines, GsmPauseWaitsForADroppedBlockAndTheFileStaysReadable) {
