@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
 #include "temp_dir.h"
 
 namespace plx {

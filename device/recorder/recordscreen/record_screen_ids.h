@@ -2,7 +2,8 @@
 // and timers.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_messages.h"
+#include "platform/ui_painter.h"
 
 namespace plx::recordscreen {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
 #include "recorder/recordscreen/sweep.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/msgbox.h"
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"

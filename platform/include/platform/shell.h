@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/msgbox.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 
