@@ -1,5 +1,6 @@
 #include "common/preferences_record.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/system.h"
@@ -52,8 +53,9 @@ void PreferencesRecord::SetDefaults(int screenWidth) {
 
 int PreferencesRecord::PlaybackVolume() const {
   if (playVolume == u"Last") return 100;
-  int volume = LeadingNumber(playVolume) * 5;
-  return volume < 0 ? 0 : volume > 100 ? 100 : volume;
+  // Clamped before the scaling, which a runaway number would overflow.
+  const int number = std::clamp(LeadingNumber(playVolume), 0, 20);
+  return number * 5;
 }
 
 namespace {

@@ -15,16 +15,19 @@ WaveFile::WaveFile(FileSystem* fs, MessageBoxes* messageBoxes)
 
 WaveFile::~WaveFile() = default;
 
-bool WaveFile::Create(const std::u16string& path, bool isGsm) {
+bool WaveFile::Create(const std::u16string& path, bool isGsm, bool onlyNew) {
+  layout_ = {};
   // An earlier stream goes first, so the file is never open twice (the handheld refuses
   // a second open of a file in use).
   Close();
-  stream_ = fs_->Open(path, OpenMode::kCreateAlways);
+  stream_ = fs_->Open(path, onlyNew ? OpenMode::kCreateNew : OpenMode::kCreateAlways);
   if (!stream_) return false;
   const HeaderPreamble preamble = MakeHeaderPreamble(isGsm);
   if (stream_->Write(preamble.data(), preamble.size()) != preamble.size()) {
-    // A file that does not even hold its preamble is no recording.
+    // A file that does not even hold its preamble is no recording; one made just now is
+    // removed again.
     Close();
+    if (onlyNew) fs_->DeleteFile(path);
     return false;
   }
   return true;
@@ -32,23 +35,11 @@ bool WaveFile::Create(const std::u16string& path, bool isGsm) {
 
 bool WaveFile::Open(const std::u16string& path, bool isGsm) {
   Close();
-  format_ = {};
-  dataSize_ = 0;
+  layout_ = {};
   stream_ = fs_->Open(path, OpenMode::kReadWrite);
   if (!stream_) return false;
-
-  std::array<std::uint8_t, kGsmHeaderSize> header{};
-  const auto wanted = static_cast<std::size_t>(HeaderSize(isGsm));
-  std::size_t got = 0;
-  while (got < wanted) {
-    const std::size_t n = stream_->Read(header.data() + got, wanted - got);
-    if (n == 0) break;
-    got += n;
-  }
-  // Bytes beyond the end of a short file stay zero, and so do the fields they hold.
-  format_ = ParseFormatFields(header.data());
-  // Offset 40 in either layout: for GSM that is the format chunk's zero padding.
-  dataSize_ = ReadLe32(header.data() + DataSizeOffset(false));
+  layout_ = ReadWaveLayout(*stream_);
+  stream_->Seek(DataStart(isGsm), SeekOrigin::kStart);
   return true;
 }
 
@@ -95,7 +86,8 @@ std::int64_t WaveFile::Length(bool isGsm) {
   if (!stream_) return 0;
   stream_->Seek(0, SeekOrigin::kEnd);
   length_ = stream_->Position();
-  stream_->Seek(HeaderSize(isGsm), SeekOrigin::kStart);
+  layout_ = ReadWaveLayout(*stream_);
+  stream_->Seek(DataStart(isGsm), SeekOrigin::kStart);
   return length_;
 }
 
@@ -113,7 +105,11 @@ void WaveFile::ReadAhead(std::size_t bytes) {
 
 std::int64_t WaveFile::DataPosition(bool isGsm) const {
   if (!stream_) return 0;
-  return std::max<std::int64_t>(stream_->Position() - HeaderSize(isGsm), 0);
+  return std::max<std::int64_t>(stream_->Position() - DataStart(isGsm), 0);
+}
+
+std::int64_t WaveFile::DataStart(bool isGsm) const {
+  return layout_.hasData ? layout_.dataStart : HeaderSize(isGsm);
 }
 
 bool WaveFile::WriteAt(std::int64_t offset, const void* bytes, std::size_t length) {
@@ -125,24 +121,19 @@ bool WaveFile::WriteHeaderTail(std::uint32_t sampleRate, std::uint16_t bitsPerSa
                                std::uint32_t dataSize) {
   const std::vector<std::uint8_t> tail =
       isGsm ? MakeGsmHeaderTail(dataSize) : MakePcmHeaderTail(sampleRate, bitsPerSample, dataSize);
-  return WriteAt(kFormatFieldsOffset, tail.data(), tail.size());
-}
-
-bool WaveFile::ReadDataSizeField(bool isGsm, std::uint32_t* dataSize) {
-  if (!stream_ || !stream_->Seek(DataSizeOffset(isGsm), SeekOrigin::kStart)) return false;
-  std::array<std::uint8_t, 4> bytes{};
-  if (stream_->Read(bytes.data(), bytes.size()) != bytes.size()) return false;
-  *dataSize = ReadLe32(bytes.data());
+  if (!WriteAt(kFormatFieldsOffset, tail.data(), tail.size())) return false;
+  layout_ = RecordingLayout(isGsm, HeaderTailFormat(sampleRate, bitsPerSample, isGsm), dataSize);
   return true;
 }
 
 bool WaveFile::PatchSizes(std::uint32_t dataSize, bool isGsm) {
-  std::vector<std::uint8_t> bytes;
-  AppendLe32(bytes, dataSize);
-  if (!WriteAt(DataSizeOffset(isGsm), bytes.data(), bytes.size())) return false;
-  bytes.clear();
-  AppendLe32(bytes, RiffSizeFor(dataSize, isGsm));
-  return WriteAt(kRiffSizeOffset, bytes.data(), bytes.size());
+  const WaveLayout fixed = RecordingLayout(isGsm, {}, 0);
+  for (const SizeField& field : SizeFieldsFor(layout_.hasData ? layout_ : fixed, dataSize)) {
+    std::vector<std::uint8_t> bytes;
+    AppendLe32(bytes, field.value);
+    if (!WriteAt(field.offset, bytes.data(), bytes.size())) return false;
+  }
+  return true;
 }
 
 }  // namespace plx

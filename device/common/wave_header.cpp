@@ -68,6 +68,13 @@ std::vector<std::uint8_t> MakeGsmHeaderTail(std::uint32_t dataSize) {
   return bytes;
 }
 
+WaveFileFormat HeaderTailFormat(std::uint32_t sampleRate, std::uint16_t bitsPerSample, bool isGsm) {
+  if (isGsm) return {kGsmFormatTag, 1, 8000, 1625, kGsmBlockAlign, 0, 0};
+  const std::uint16_t bytesPerSample = bitsPerSample / 8;
+  return {kPcmFormatTag, 1, sampleRate, sampleRate * bytesPerSample, bytesPerSample,
+          bitsPerSample, 0};
+}
+
 std::uint32_t RiffSizeFor(std::uint32_t dataSize, bool isGsm) {
   const std::uint32_t extra = RiffSizeExtra(isGsm);
   const std::uint32_t max = std::numeric_limits<std::uint32_t>::max();

@@ -1,5 +1,5 @@
-// The two fixed RIFF headers of a recording: 44 bytes for PCM, 52 for GSM 6.10.
-// Readers take every field from a fixed offset; nothing walks the chunk list.
+// The two fixed RIFF headers the recorder writes: 44 bytes for PCM, 52 for GSM 6.10.
+// Reading a file, which may come from elsewhere, walks its chunks (wave_layout.h).
 #pragma once
 
 #include <array>
@@ -54,6 +54,9 @@ std::vector<std::uint8_t> MakePcmHeaderTail(std::uint32_t sampleRate, std::uint1
 // The header from offset 20 to the data: the 20 GSM 6.10 format bytes, 4 zero bytes,
 // "data" and dataSize.
 std::vector<std::uint8_t> MakeGsmHeaderTail(std::uint32_t dataSize);
+
+// The format fields that MakePcmHeaderTail (or, for GSM, MakeGsmHeaderTail) writes.
+WaveFileFormat HeaderTailFormat(std::uint32_t sampleRate, std::uint16_t bitsPerSample, bool isGsm);
 
 // Data size + 36 (PCM) or + 44 (GSM), held at the 32-bit maximum instead of wrapping.
 std::uint32_t RiffSizeFor(std::uint32_t dataSize, bool isGsm);

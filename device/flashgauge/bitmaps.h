@@ -1,7 +1,7 @@
 // The card tester's pictures, drawn in code.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
 
 namespace plx::flashgauge {
 

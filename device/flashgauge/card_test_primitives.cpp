@@ -47,13 +47,13 @@ std::uint64_t TestFileBytes(std::uint64_t fileSize, std::uint32_t chunkSize) {
   return chunks * chunkSize;
 }
 
-std::int32_t SpeedOf(std::uint64_t bytes, std::uint32_t elapsedMs) {
-  if (elapsedMs < 1) return 0;
-  // A host disk can pass 2 GB/s: shown as the largest speed the 32-bit figure holds, not
-  // wrapped to a negative one.
-  const std::uint64_t speed = bytes * 1000 / elapsedMs;
-  return static_cast<std::int32_t>(
-      std::min<std::uint64_t>(speed, std::numeric_limits<std::int32_t>::max()));
+std::int32_t SpeedOf(std::uint64_t bytes, std::uint64_t elapsedNs) {
+  if (elapsedNs == 0) return 0;
+  // In floating point, as bytes × 10^9 leaves 64 bits from 18 GB on. A host disk can pass
+  // 2 GB/s: shown as the largest speed the 32-bit figure holds, not wrapped to a negative one.
+  const double speed = static_cast<double>(bytes) * 1e9 / static_cast<double>(elapsedNs);
+  constexpr double kLargest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::min(speed, kLargest));
 }
 
 std::u16string CardTestPrimitives::FindCardFolder() {
@@ -83,7 +83,7 @@ PrimitiveResult CardTestPrimitives::WriteTestFiles(const std::u16string& cardFol
   if (!chunk || chunkSize == 0) return result;
   const std::uint64_t chunks = TestFileBytes(fileSize, chunkSize) / chunkSize;
 
-  const std::uint32_t start = clock_.TickCount();
+  const std::uint64_t start = clock_.PerformanceCounterNs();
   bool ok = true;
   for (int i = 0; i < (count & 0xFF) && ok; ++i) {
     auto file = fs_.Open(TestFilePath(cardFolder, i), OpenMode::kCreateAlways);
@@ -101,9 +101,9 @@ PrimitiveResult CardTestPrimitives::WriteTestFiles(const std::u16string& cardFol
     if (ok && !file->Sync()) ok = false;
     if (!file->Close()) ok = false;
   }
-  result.elapsedMs = clock_.TickCount() - start;
+  result.elapsedNs = clock_.PerformanceCounterNs() - start;
   result.ok = ok;
-  if (ok) result.speed = SpeedOf(result.bytes, result.elapsedMs);
+  if (ok) result.speed = SpeedOf(result.bytes, result.elapsedNs);
   return result;
 }
 
@@ -113,7 +113,7 @@ PrimitiveResult CardTestPrimitives::ReadTestFiles(const std::u16string& cardFold
   auto chunk = MakeChunk(chunkSize);
   if (!chunk || chunkSize == 0) return result;
 
-  const std::uint32_t start = clock_.TickCount();
+  const std::uint64_t start = clock_.PerformanceCounterNs();
   bool ok = true;
   for (int i = 0; i < (count & 0xFF) && ok; ++i) {
     auto file = fs_.Open(TestFilePath(cardFolder, i), OpenMode::kRead);
@@ -133,16 +133,16 @@ PrimitiveResult CardTestPrimitives::ReadTestFiles(const std::u16string& cardFold
     if (done != size) ok = false;  // a read error before the end of the file
     file->Close();
   }
-  result.elapsedMs = clock_.TickCount() - start;
+  result.elapsedNs = clock_.PerformanceCounterNs() - start;
   result.ok = ok;
-  if (ok) result.speed = SpeedOf(result.bytes, result.elapsedMs);
+  if (ok) result.speed = SpeedOf(result.bytes, result.elapsedNs);
   return result;
 }
 
 PrimitiveResult CardTestPrimitives::DeleteTestFiles(const std::u16string& cardFolder) {
   PrimitiveResult result;
   const std::u16string folder = TestFolderPath(cardFolder);
-  const std::uint32_t start = clock_.TickCount();
+  const std::uint64_t start = clock_.PerformanceCounterNs();
   for (const FindData& entry : fs_.Find(folder + u"\\*.*")) {
     if (entry.attributes & (kAttributeDirectory | kAttributeReadOnly)) continue;
     ++result.fileCount;
@@ -150,9 +150,9 @@ PrimitiveResult CardTestPrimitives::DeleteTestFiles(const std::u16string& cardFo
     fs_.DeleteFile(folder + u"\\" + entry.name);
   }
   fs_.RemoveDirectory(folder);
-  result.elapsedMs = clock_.TickCount() - start;
+  result.elapsedNs = clock_.PerformanceCounterNs() - start;
   result.ok = true;
-  result.speed = SpeedOf(result.bytes, result.elapsedMs);
+  result.speed = SpeedOf(result.bytes, result.elapsedNs);
   return result;
 }
 

@@ -1,5 +1,6 @@
 // The card tester's primitives: find the card, measure its space, and write, read and
-// delete the test files in "\VFSTiming" on it, each timed with the millisecond tick count.
+// delete the test files in "\VFSTiming" on it, each timed with the platform's
+// high-resolution counter (a fast card finishes a run in well under a millisecond).
 //
 // The timed writes end with the data on the card (each file is synced before it is
 // closed) and the timed reads come from the card (each file's cached pages are dropped
@@ -18,10 +19,10 @@ namespace plx::flashgauge {
 
 struct PrimitiveResult {
   bool ok = false;
-  std::int32_t speed = 0;       // bytes per second; 0 for runs under 1 ms
-  std::uint32_t elapsedMs = 0;  // the timed part of the run
+  std::int32_t speed = 0;       // bytes per second; 0 for a run the counter saw no time pass in
+  std::uint64_t elapsedNs = 0;  // the timed part of the run
   int fileCount = 0;            // files deleted (DeleteTestFiles)
-  std::uint64_t bytes = 0;      // bytes moved
+  std::uint64_t bytes = 0;      // bytes moved (for DeleteTestFiles: the deleted files' sizes)
 };
 
 // Test files are numbered 0 to 254; counts are 8-bit.
@@ -33,8 +34,9 @@ std::u16string TestFilePath(const std::u16string& cardFolder, int index);
 // The bytes of one test file: whole chunks covering the file size (one more than fit,
 // unless the chunk is not smaller than the file).
 std::uint64_t TestFileBytes(std::uint64_t fileSize, std::uint32_t chunkSize);
-// Bytes × 1000 / ms without overflow; 0 when the run took under 1 ms; at most INT32_MAX.
-std::int32_t SpeedOf(std::uint64_t bytes, std::uint32_t elapsedMs);
+// Bytes per second of a run of elapsedNs, without overflow; 0 when no time was measured;
+// at most INT32_MAX.
+std::int32_t SpeedOf(std::uint64_t bytes, std::uint64_t elapsedNs);
 
 class CardTestPrimitives {
  public:

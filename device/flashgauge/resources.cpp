@@ -1,6 +1,7 @@
 #include "flashgauge/resources.h"
 
 #include "flashgauge/bitmaps.h"
+#include "platform/ui_messages.h"
 
 namespace plx::flashgauge {
 namespace {

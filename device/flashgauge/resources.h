@@ -2,7 +2,7 @@
 // 240 pixels wide (the screens move their controls over on wider screens).
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_resources.h"
 
 namespace plx::flashgauge {
 

@@ -53,7 +53,7 @@ std::u16string LookUpCard(CardTestPrimitives& primitives, TestView& view) {
 
 void StandardTest::Reset() {
   step_ = StandardStep::kStart;
-  elapsedMs_ = 0;
+  elapsedNs_ = 0;
   write8KSpeed_ = 0;
   lastSpeed_ = 0;
   cardFolder_.clear();
@@ -76,7 +76,7 @@ void StandardTest::Restart() {
 
 bool StandardTest::Measure(const PrimitiveResult& r, StandardTestView::Result which,
                            const char16_t* errorText) {
-  elapsedMs_ += r.elapsedMs;
+  elapsedNs_ += r.elapsedNs;
   lastSpeed_ = r.speed;
   if (!r.ok) {
     view_.ShowMessage(errorText, u"Error");
@@ -118,12 +118,12 @@ void StandardTest::Tick() {
       if (Measure(primitives_.ReadTestFiles(cardFolder_, 4, 8192), StandardTestView::kRead8K,
                   u"Read8KB: Error")) {
         primitives_.DeleteTestFiles(cardFolder_);
-        view_.SetStatus(FinishedText(elapsedMs_));
+        view_.SetStatus(FinishedText(elapsedMs()));
         step_ = StandardStep::kRate;
       }
       break;
     case StandardStep::kRate:
-      view_.ShowMessage(Verdict(elapsedMs_, write8KSpeed_), u"");
+      view_.ShowMessage(Verdict(elapsedMs(), write8KSpeed_), u"");
       Reset();
       return;  // the timer is not re-armed
   }

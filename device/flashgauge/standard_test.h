@@ -36,7 +36,8 @@ class StandardTest {
   void Tick();
 
   StandardStep step() const { return step_; }
-  std::uint32_t elapsedMs() const { return elapsedMs_; }
+  // The three runs' measured time, in whole milliseconds as the status and the verdict use it.
+  std::uint32_t elapsedMs() const { return static_cast<std::uint32_t>(elapsedNs_ / 1'000'000); }
 
  private:
   void Reset();
@@ -46,7 +47,7 @@ class StandardTest {
   CardTestPrimitives& primitives_;
   StandardTestView& view_;
   StandardStep step_ = StandardStep::kStart;
-  std::uint32_t elapsedMs_ = 0;
+  std::uint64_t elapsedNs_ = 0;  // summed at the counter's resolution, rounded once
   std::int32_t write8KSpeed_ = 0;
   std::int32_t lastSpeed_ = 0;
   std::u16string cardFolder_;

@@ -1,12 +1,15 @@
 // Parlivox: the dictation recorder. Opens the device (--device DIR, else PLX_DEVICE, else
 // the default device), starts the window system and runs the recorder from its splash to
 // the end of its home screen.
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "common/app_name.h"
+#include "platform/command_line.h"
 #include "platform/context.h"
 #include "platform/device.h"
+#include "platform/device_settings.h"
 #include "platform/process.h"
 #include "platform/start_failure.h"
 #include "platform/text.h"
@@ -18,11 +21,17 @@
 
 int main(int argc, char** argv) {
   using namespace plx;
-  const std::string dir = TakeDeviceArgument(argc, argv);
+  CommandLine line;
   std::string error;
-  std::unique_ptr<Device> device = Device::Open(dir, &error);
+  // A command line or a device that cannot be right starts nothing.
+  if (!ParseCommandLine(argc, argv, ProgramKind::kWindows, &line, &error) ||
+      !CheckDeviceFolder(line.device, &error)) {
+    std::fprintf(stderr, "Parlivox: %s\n", error.c_str());
+    return 2;
+  }
+  std::unique_ptr<Device> device = Device::Open(line.device, &error);
   if (!device) {
-    ReportStartFailure(argc, argv, kRecorderName, error);
+    ReportStartFailure(argc, argv, line, kRecorderName, error);
     return 1;
   }
   Platform& platform = device->platform();
@@ -34,6 +43,8 @@ int main(int argc, char** argv) {
   options.programName = kRecorderName;
   options.config = &device->config();
   options.runDir = device->paths().run;
+  options.script = line.script;
+  options.scale = line.scale;
   std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
   windows->Attach(platform);
   const Resources resources =

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "platform/device.h"
+#include "platform/command_line.h"
+#include "platform/device_settings.h"
 
 namespace {
 
@@ -28,20 +29,35 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = plx::TakeDeviceArgument(argc, argv);
-  if (argc < 2) {
+  plx::CommandLine line;
+  std::string error;
+  if (!plx::ParseCommandLine(argc, argv, plx::ProgramKind::kTool, &line, &error)) {
+    std::fprintf(stderr, "plxdevice: %s\n", error.c_str());
+    return 2;
+  }
+  if (line.words.empty()) {
     Usage();
     return 2;
   }
-  std::string command = argv[1];
-  std::vector<std::string> rest(argv + 2, argv + argc);
-  if (command == "init" && rest.empty()) return plx::host::InitCommand(dir);
-  if (command == "status" && rest.empty()) return plx::host::StatusCommand(dir);
-  if (command == "card") return plx::host::CardCommand(dir, rest);
+  const std::string& dir = line.device;
+  const std::string command = line.words[0];
+  std::vector<std::string> rest(line.words.begin() + 1, line.words.end());
   if (command == "help" || command == "--help" || command == "-h") {
     Usage();
     return 0;
   }
-  Usage();
-  return 2;
+  const bool known = (command == "init" && rest.empty()) || (command == "status" && rest.empty()) ||
+                     command == "card";
+  if (!known) {
+    Usage();
+    return 2;
+  }
+  if (command == "init") return plx::host::InitCommand(dir);
+  // The other commands work on a device that is there and whose settings can be used.
+  if (!plx::CheckDeviceFolder(dir, &error)) {
+    std::fprintf(stderr, "plxdevice: %s\n", error.c_str());
+    return 2;
+  }
+  if (command == "status") return plx::host::StatusCommand(dir);
+  return plx::host::CardCommand(dir, rest);
 }

@@ -170,7 +170,7 @@ class AlsaAudioSystem : public PortAudioSystem {
     // Opened without blocking, so that a busy or absent server cannot hang the caller.
     int error = snd_pcm_open(&handle, name.c_str(), stream, SND_PCM_NONBLOCK);
     if (error < 0) {
-      SetErrorDetail("ALSA " + name + ": " + snd_strerror(error));
+      SetErrorDetail("ALSA device \"" + name + "\": " + snd_strerror(error));
       return FromAlsaOpenError(error);
     }
     error = snd_pcm_set_params(handle,
@@ -178,7 +178,8 @@ class AlsaAudioSystem : public PortAudioSystem {
                                SND_PCM_ACCESS_RW_INTERLEAVED, pcm.channels, pcm.samplesPerSec, 1,
                                options_.latencyMs * 1000);
     if (error < 0) {
-      SetErrorDetail("ALSA " + name + ": format refused: " + snd_strerror(error));
+      SetErrorDetail("ALSA device \"" + name + "\" does not take " + DescribePcm(pcm) + ": " +
+                     snd_strerror(error));
       snd_pcm_close(handle);
       return kWaveErrBadFormat;
     }

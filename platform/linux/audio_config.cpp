@@ -1,4 +1,7 @@
 // The audio back end a device's device.ini names in its [audio] section.
+#include "audio_config.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -107,7 +110,95 @@ std::unique_ptr<AudioSystem> MakeVirtualFromConfig(const IniFile& config,
   return MakeVirtualAudio(std::move(options));
 }
 
+// A number, all of the text.
+bool ParseNumber(const std::string& text, double* value) {
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(*value);
+}
+
+std::string Problem(const std::string& key, const std::string& value, const std::string& why) {
+  return std::string("[") + kSection + "] " + key + " = " + value + ": " + why;
+}
+
+// The value of key, when given, is one of the words.
+bool OneOf(const IniFile& config, const char* key, std::initializer_list<const char*> words,
+           std::string* problem) {
+  auto value = config.Get(kSection, key);
+  if (!value) return true;
+  std::string list;
+  for (const char* word : words) {
+    if (*value == word) return true;
+    list += (list.empty() ? "" : " or ") + std::string(word);
+  }
+  *problem = Problem(key, *value, "not " + list);
+  return false;
+}
+
+struct Range {
+  double low, high;
+  bool lowIncluded;
+  bool whole;
+  const char* what;
+};
+
+// The value of key, when given, is a number in the range.
+bool InRange(const IniFile& config, const char* key, const Range& range, std::string* problem) {
+  auto value = config.Get(kSection, key);
+  if (!value) return true;
+  double number = 0;
+  const bool whole = value->find_first_not_of("0123456789") == std::string::npos;
+  if (!ParseNumber(*value, &number) || (range.whole && !whole) || number > range.high ||
+      number < range.low || (!range.lowIncluded && number == range.low)) {
+    *problem = Problem(key, *value, std::string("not ") + range.what);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CheckAudioSettings(const IniFile& config, std::string* problem) {
+  if (!OneOf(config, "backend", {"virtual", "alsa"}, problem) ||
+      !OneOf(config, "pace", {"realtime", "fast"}, problem) ||
+      !OneOf(config, "input", {"silence", "tone", "wav"}, problem) ||
+      !OneOf(config, "output", {"discard", "wav"}, problem) ||
+      !InRange(config, "tone_hz", {0, 20000, false, false, "a frequency above 0 up to 20000 Hz"},
+               problem) ||
+      !InRange(config, "tone_level", {0, 1, true, false, "a level from 0 to 1"}, problem) ||
+      !InRange(config, "latency_ms",
+               {1, 10000, true, true, "a whole number of milliseconds from 1 to 10000"}, problem))
+    return false;
+  if (auto loop = config.Get(kSection, "input_loop"); loop && !IniFile::ParseBool(*loop)) {
+    *problem = Problem("input_loop", *loop, "not yes or no");
+    return false;
+  }
+  for (const char* key : {"alsa_capture", "alsa_playback"}) {
+    auto value = config.Get(kSection, key);
+    if (value && SplitList(*value).empty()) {
+      *problem = Problem(key, *value, "names no ALSA device");
+      return false;
+    }
+  }
+  for (const char* key : {"capture_devices", "render_devices"}) {
+    auto value = config.Get(kSection, key);
+    if (!value) continue;
+    for (const std::string& item : SplitList(*value)) {
+      VirtualDevice device;
+      if (!ParseDevice(item, &device)) {
+        *problem = Problem(key, *value, "'" + item + "' is not any, pcm8, pcm16 or a rate");
+        return false;
+      }
+    }
+  }
+  if (config.GetOr(kSection, "backend", "virtual") == "virtual" &&
+      config.GetOr(kSection, "input", "silence") == "wav" &&
+      config.GetOr(kSection, "input_file", "").empty()) {
+    *problem = Problem("input", "wav", "needs input_file");
+    return false;
+  }
+  return true;
+}
 
 std::unique_ptr<AudioSystem> MakeAudioSystem(const IniFile& config, const std::string& baseDir,
                                              std::string* error) {

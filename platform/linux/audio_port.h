@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/audio.h"
@@ -40,9 +39,13 @@ std::size_t PieceFor(const WaveFormat& pcm);
 bool IsValidPcm(const WaveFormat& format);
 // The silence byte of a PCM format (0x80 for 8 bit, else 0).
 std::uint8_t SilenceByte(const WaveFormat& pcm);
+// A PCM format in words, for messages: "8000 Hz 16-bit mono".
+std::string DescribePcm(const WaveFormat& pcm);
 
 // An AudioSystem whose devices are ports. It checks formats, resolves the wave mapper and
 // codes GSM 06.10; back ends only open ports of PCM formats on existing device ids.
+// Every failed open leaves its reason for the thread that asked (LastErrorDetail): the
+// back end's own words where it set them, else what this layer refused.
 class PortAudioSystem : public AudioSystem {
  public:
   WaveResult OpenWaveIn(std::unique_ptr<WaveIn>* device, std::uint32_t deviceId,
@@ -60,6 +63,8 @@ class PortAudioSystem : public AudioSystem {
                                      std::unique_ptr<AudioPort>* port) = 0;
   virtual WaveResult OpenRenderPort(std::uint32_t deviceId, const WaveFormat& pcm,
                                     std::unique_ptr<AudioPort>* port) = 0;
+  // The reason an open on the calling thread failed, naming the device as the back end
+  // knows it ("ALSA device \"default\": No such file or directory").
   void SetErrorDetail(std::string detail);
 
  private:
@@ -68,8 +73,9 @@ class PortAudioSystem : public AudioSystem {
                       std::unique_ptr<AudioPort>* port);
   WaveResult OpenPcmPort(Kind kind, std::uint32_t deviceId, const WaveFormat& pcm,
                          std::unique_ptr<AudioPort>* port);
-  std::mutex mutex_;
-  std::string detail_;
+  // Opens one device; a refusal the back end gave no words for is described here.
+  WaveResult OpenDevicePort(Kind kind, std::uint32_t deviceId, const WaveFormat& pcm,
+                            std::unique_ptr<AudioPort>* port);
 };
 
 }  // namespace plx

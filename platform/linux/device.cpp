@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
+#include "platform/device_settings.h"
 #include "platform/fs_device.h"
 #include "platform/notify.h"
 #include "platform/registry.h"
@@ -70,8 +71,9 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   std::unique_ptr<Device> device(new Device());
   auto s = std::make_unique<Services>();
   s->paths = DevicePaths::For(dir);
-  if (!s->config.Load(s->paths.ini)) {
-    if (error) *error = "no device at " + dir + " (run 'plxdevice init --device " + dir + "')";
+  std::string problem;
+  if (!CheckDeviceFolder(dir, &problem) || !s->config.Load(s->paths.ini)) {
+    if (error) *error = problem.empty() ? "cannot read " + s->paths.ini : problem;
     return nullptr;
   }
   mkdir(s->paths.run.c_str(), 0700);

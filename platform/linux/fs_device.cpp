@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -71,6 +72,8 @@ class DeviceFileSystem : public FileSystem {
       ::close(fd);
       return Fail(kErrorAccessDenied), nullptr;
     }
+    // The file is in use while a stream holds it: DeleteFile in any program sees it.
+    ::flock(fd, LOCK_SH | LOCK_NB);
     Succeed();
     return std::make_unique<fs::PosixFileStream>(fd);
   }
@@ -195,7 +198,20 @@ class DeviceFileSystem : public FileSystem {
     if (!r.exists) return Fail(kErrorFileNotFound);
     if (S_ISDIR(r.st.st_mode) || fs::IsReadOnly(r.real, r.st.st_mode))
       return Fail(kErrorAccessDenied);
-    if (::unlink(r.entry.c_str()) != 0) return FailErrno();
+    // As on the handheld, a file that a stream holds open, in this program or another
+    // (a recording being made), is in use and not deleted.
+    const int fd = ::open(r.real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      return Fail(kErrorSharingViolation);
+    }
+    const bool removed = ::unlink(r.entry.c_str()) == 0;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!removed) {
+      errno = error;
+      return FailErrno();
+    }
     return Succeed();
   }
 

@@ -130,14 +130,17 @@ int IniFile::GetInt(const std::string& section, const std::string& key, int fall
   }
 }
 
-bool IniFile::GetBool(const std::string& section, const std::string& key, bool fallback) const {
-  auto v = Get(section, key);
-  if (!v) return fallback;
-  std::string s = *v;
+std::optional<bool> IniFile::ParseBool(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), ::tolower);
   if (s == "1" || s == "true" || s == "yes" || s == "on") return true;
   if (s == "0" || s == "false" || s == "no" || s == "off") return false;
-  return fallback;
+  return std::nullopt;
+}
+
+bool IniFile::GetBool(const std::string& section, const std::string& key, bool fallback) const {
+  auto v = Get(section, key);
+  if (!v) return fallback;
+  return ParseBool(*v).value_or(fallback);
 }
 
 void IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {

@@ -1,6 +1,7 @@
 #include "script_driver.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "keys_map.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "ui_screen.h"
 
 namespace plx {
 
@@ -120,6 +122,11 @@ bool ParseScript(const std::string& text, const std::string& name,
       c.kind = ScriptCommand::kShot;
       c.text = args[0];
       commands->push_back(c);
+    } else if (verb == "menu") {
+      c.text = Trim(s.substr(verb.size()));
+      if (c.text.empty()) return fail("expected 'menu TEXT', got '" + s + "'");
+      c.kind = ScriptCommand::kMenu;
+      commands->push_back(c);
     } else if (verb == "quit") {
       if (!args.empty()) return fail("'quit' takes no arguments");
       c.kind = ScriptCommand::kQuit;
@@ -152,20 +159,81 @@ void ScriptDriver::Step() {
   const ScriptCommand command = commands_[next_++];
   // The next step is armed first: when this one opens a modal loop, the script goes on
   // inside it.
-  if (command.kind != ScriptCommand::kQuit && !finished())
+  if (command.kind != ScriptCommand::kQuit)
     QTimer::singleShot(command.kind == ScriptCommand::kWait ? command.ms : 0, this,
-                       &ScriptDriver::Step);
+                       finished() ? &ScriptDriver::ReportEnd : &ScriptDriver::Step);
   Run(command);
+}
+
+void ScriptDriver::ReportEnd() {
+  if (ui_.quitting) return;
+  std::fprintf(stderr, "%s: the script ended after line %d without 'quit'; the program runs on\n",
+               name_.c_str(), commands_.empty() ? 0 : commands_.back().line);
+  std::fflush(stderr);
+}
+
+namespace {
+// How the dump's first line names a window, for messages.
+std::string WindowName(Window* window) {
+  if (!window) return "no window";
+  std::string name = "window \"" + N(window->Title()) + "\"";
+  if (window->impl()->isDialog) name += ", dialog " + std::to_string(window->impl()->dialogId);
+  return name;
+}
+
+// A menu item's text as the script names it: without the blanks around it.
+QString MenuText(const QString& text) { return text.trimmed(); }
+}  // namespace
+
+void ScriptDriver::Key(const ScriptCommand& c) {
+  const bool up = c.kind == ScriptCommand::kKeyUp;
+  Window* front = ui_.Foreground();
+  bool taken = ui_.RouteKey(c.code, up, false);
+  if (!taken) {
+    const bool byShell = ui_.shellTookKey;
+    taken = ui_.KeyToFocus(c.code, up) || byShell;
+  }
+  // A key going nowhere (the splash at start-up takes none) is said, not lost in silence.
+  // Releases are not: controls take presses only.
+  if (!taken && !up)
+    std::fprintf(stderr, "%s:%d: key down %s was taken by nothing (%s)\n", name_.c_str(), c.line,
+                 KeyName(c.code).c_str(), WindowName(front).c_str());
+}
+
+void ScriptDriver::ChooseMenuItem(const ScriptCommand& c) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  const std::string what = "menu " + c.text;
+  if (!menu) Fail(c, what + ": no menu is open");
+  const QString wanted = MenuText(QString::fromStdString(c.text));
+  QStringList items;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    items << MenuText(MenuItemText(*action));
+    if (MenuText(MenuItemText(*action)) != wanted) continue;
+    if (!action->isEnabled()) Fail(c, what + ": the item is grayed");
+    const QRect box = menu->actionGeometry(action);
+    const QPoint centre = menu->mapToGlobal(box.center()) - ui_.screen->mapToGlobal(QPoint(0, 0));
+    if (centre.x() < 0 || centre.y() < 0 || centre.x() >= ui_.options.screen.screenWidth ||
+        centre.y() >= ui_.options.screen.screenHeight)
+      Fail(c, what + ": the item lies off the screen at " + std::to_string(centre.x()) + " " +
+                  std::to_string(centre.y()));
+    // Chosen as a person chooses it: a tap on the item.
+    ui_.Tap(Point{centre.x(), centre.y()});
+    return;
+  }
+  Fail(c, what + ": the open menu has no such item (it has: " +
+              items.join(QStringLiteral(", ")).toStdString() + ")");
 }
 
 void ScriptDriver::Run(const ScriptCommand& c) {
   switch (c.kind) {
     case ScriptCommand::kKeyDown:
-    case ScriptCommand::kKeyUp: {
-      bool up = c.kind == ScriptCommand::kKeyUp;
-      if (!ui_.RouteKey(c.code, up, false)) ui_.KeyToFocus(c.code, up);
+    case ScriptCommand::kKeyUp:
+      Key(c);
       break;
-    }
+    case ScriptCommand::kMenu:
+      ChooseMenuItem(c);
+      break;
     case ScriptCommand::kHostKey:
       ui_.HostKey(c.code);
       break;

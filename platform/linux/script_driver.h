@@ -1,6 +1,66 @@
 // The automation script: parsed whole at start, then played step by step into the event
 // loop of the program (whichever loop runs: the main loop, a dialog's or a menu's).
-// The syntax is described in platform/ui.h.
+// A program plays one given by --script FILE or PLX_SCRIPT=FILE (WindowSystem::Start), or
+// as text by WindowSystem::PlayScript.
+//
+// One command per line; blanks around a line do not count, empty lines are skipped, '#'
+// starts a comment except on a type line. Numbers are decimal.
+//   key down|up CODE     a key by code (0x25, 37) or name (Left, Action, SoftLeft, App1),
+//                        as KeyCodeFromName (keys.h) reads it
+//   press CODE           down and up
+//   hostkey NAME         a press and release of a host key ("F5", "Space"), through the
+//                        key map as the host keyboard's keys go
+//   type TEXT            the characters of TEXT (all of the line after "type ", '#'
+//                        included) to the focused control
+//   tap X Y              a tap at logical screen pixels (on an open popup menu: its item;
+//                        outside it: the menu closes and the tap goes on)
+//   menu TEXT            a tap on the item of the open popup menu with that text (blanks
+//                        around the texts do not count)
+//   doubletap X Y        two taps in quick succession
+//   hold X Y             tap and hold: the context-menu request (kMsgContextMenu); an open
+//                        popup menu closes first
+//   wait MS              lets the program run for MS milliseconds (0 or more)
+//   answer ok|cancel|yes|no   the answer to the next message box
+//   dump                 the active window's controls to standard output (below)
+//   shot FILE.png        a screenshot (screen size times the display scale)
+//   quit                 ends every loop: Ui::Run returns 0 and modal dialogs kIdCancel, so
+//                        the program ends as it does when closed; lines after it never run
+// Commands run one after another from the event loop, whichever loop runs (a modal
+// dialog's, a popup menu's): each at the loop's next turn after the one before, and the
+// one after a wait MS milliseconds later. A key press that no window, control or the
+// shell takes (the start-up splash takes none) is said on standard error as
+// "FILE:LINE: key down NAME was taken by nothing (window ...)", the window named as in
+// the dump's first line; a script that ends without quit leaves the program running and
+// says so on standard error after its last command: "FILE: the script ended after line N
+// without 'quit'; the program runs on".
+//
+// The dump:
+//   window "TITLE" class CLASS [dialog ID]       ("window none" when no window is active)
+//     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus] [name "NAME"]
+//       row N "CELL" "CELL" ... [selected]       (list views)
+//       item N "TEXT"                            (drop-down lists)
+//     popup X Y WIDTH HEIGHT                     (an open popup menu, screen pixels)
+//     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
+//     menu separator
+//   panel up|down                                (the input panel)
+//   led off|on|blink
+//   end
+// KIND is ControlKindName's word; NAME is a control's accessible name
+// (Control::SetAccessibleName). Texts are UTF-8 in double quotes, with \n and \r for line
+// breaks and \" for a quote.
+//
+// Message boxes: each is written to standard error as "MessageBox [CAPTION] TEXT -> ANSWER"
+// (line breaks as \n; an empty caption shows the program's name). Under a script, or
+// without a display, a message box answers at once: the queued answer when it is one of
+// its buttons, else its first button (a queued answer it has no button for is used up and
+// the line ends "(the queued answer ANSWER is not a button here)").
+//
+// Errors end the program with code 2 and a message on standard error. A script that
+// cannot be read ("FILE: cannot read the script") or a line the driver does not understand
+// ("FILE:LINE: why") ends it before the first command runs (PlayScript returns false with
+// the message instead). While it plays, a tap off the screen, a menu command with no popup
+// menu open or whose item is not there, grayed or off the screen, or a shot that cannot be
+// written ends it at once with "FILE:LINE: why".
 #pragma once
 
 #include <QObject>
@@ -26,6 +86,7 @@ struct ScriptCommand {
     kAnswer,
     kDump,
     kShot,
+    kMenu,
     kQuit
   };
   Kind kind = kWait;
@@ -34,7 +95,7 @@ struct ScriptCommand {
   int x = 0;
   int y = 0;
   int ms = 0;
-  std::string text;  // type, shot; the verb of taps
+  std::string text;  // type, shot, menu; the verb of taps
 };
 
 // Parses a script; on failure says "NAME:LINE: why" in *error.
@@ -55,6 +116,10 @@ class ScriptDriver : public QObject {
  private:
   void Step();
   void Run(const ScriptCommand& command);
+  void Key(const ScriptCommand& command);
+  void ChooseMenuItem(const ScriptCommand& command);
+  // The script has run out while the program goes on: said once on standard error.
+  void ReportEnd();
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& why);
   Ui::Impl& ui_;
   std::vector<ScriptCommand> commands_;

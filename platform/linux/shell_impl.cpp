@@ -38,10 +38,7 @@ void ShellImpl::ShowInputButton(bool shown) {
   ui_.UpdateShell();
 }
 bool ShellImpl::IsInputButtonShown() const { return ui_.inputButtonShown; }
-void ShellImpl::RaiseInputPanel(bool raised) {
-  ui_.inputPanelRaised = raised;
-  ui_.UpdateShell();
-}
+void ShellImpl::RaiseInputPanel(bool raised) { ui_.RaiseInputPanel(raised); }
 bool ShellImpl::IsInputPanelRaised() const { return ui_.inputPanelRaised; }
 
 namespace {

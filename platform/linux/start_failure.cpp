@@ -5,7 +5,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/text.h"
-#include "platform/ui.h"
+#include "platform/ui_window_system.h"
 
 namespace plx {
 namespace {
@@ -21,13 +21,15 @@ bool HasDisplay() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYL
 
 }  // namespace
 
-void ReportStartFailure(int& argc, char** argv, const std::u16string& programName,
-                        const std::string& text) {
+void ReportStartFailure(int& argc, char** argv, const CommandLine& line,
+                        const std::u16string& programName, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", N(programName).c_str(), text.c_str());
   std::fflush(stderr);
   if (!HasDisplay()) return;
   WindowSystemOptions options;
   options.programName = programName;
+  options.script = line.script;
+  options.scale = line.scale;
   std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
   windows->messageBoxes().Show(0, W(text), u"", kMbOk | kMbIconError);
 }

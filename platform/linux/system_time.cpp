@@ -51,6 +51,11 @@ class HostClock : public Clock {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
+  std::uint64_t PerformanceCounterNs() const override {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  }
 
  private:
   static std::int64_t HostLocalTicks() {

@@ -89,6 +89,8 @@ class QtControl : public Interface, public ControlBase {
   void Check(bool) override {}
   bool IsChecked() const override { return false; }
   void Invalidate() override { w_->update(); }
+  void SetAccessibleName(std::u16string_view name) override { w_->setAccessibleName(ToQ(name)); }
+  std::u16string AccessibleName() const override { return FromQ(w_->accessibleName()); }
 
  protected:
   Window* owner_;  // null once detached

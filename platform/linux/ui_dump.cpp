@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "ui_impl.h"
+#include "ui_screen.h"
 
 namespace plx {
 
@@ -12,14 +13,18 @@ std::string DumpQuoted(const std::u16string& text);
 
 namespace {
 
-void DumpMenu(QMenu* menu, std::string& out) {
+void DumpMenu(QWidget* screen, QMenu* menu, std::string& out) {
+  const QPoint at = menu->mapToGlobal(QPoint(0, 0)) - screen->mapToGlobal(QPoint(0, 0));
+  out += "  popup " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+         std::to_string(menu->width()) + " " + std::to_string(menu->height()) + "\n";
   for (QAction* action : menu->actions()) {
     if (action->isSeparator()) {
       out += "  menu separator\n";
       continue;
     }
     out += "  menu " + std::to_string(action->data().toInt()) + " " +
-           DumpQuoted(FromQ(action->text())) + (action->isEnabled() ? " enabled" : " disabled") +
+           DumpQuoted(FromQ(MenuItemText(*action))) +
+           (action->isEnabled() ? " enabled" : " disabled") +
            (action->isChecked() ? " checked" : " unchecked") +
            (menu->activeAction() == action ? " current" : "") + "\n";
   }
@@ -39,10 +44,12 @@ const char* LedName(LedMode mode) {
 }  // namespace
 
 // window "TITLE" class CLASS dialog ID
-//   ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus]
+//   ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus] [name "NAME"]
 //     row N "CELL" "CELL" [selected]      (list views)
 //     item N "TEXT"                       (drop-down lists)
-//   menu COMMAND "TEXT" enabled|disabled checked|unchecked   (an open popup menu)
+//   popup X Y WIDTH HEIGHT                   (an open popup menu, in screen pixels)
+//   menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
+// panel up|down                              (the input panel)
 // led off|on|blink
 // end
 std::string DumpWindow(Ui::Impl& ui, Window* window) {
@@ -62,11 +69,16 @@ std::string DumpWindow(Ui::Impl& ui, Window* window) {
              DumpQuoted(control.Text()) + (control.IsShown() ? " shown" : " hidden") +
              (control.IsEnabled() ? " enabled" : " disabled") +
              (control.IsChecked() ? " checked" : " unchecked") +
-             (window->FocusedItem() == id ? " focus" : "") + "\n";
+             (window->FocusedItem() == id ? " focus" : "") +
+             (control.AccessibleName().empty() ? ""
+                                               : " name " + DumpQuoted(control.AccessibleName())) +
+             "\n";
       for (const std::string& line : c->DumpDetails()) out += "    " + line + "\n";
     }
   }
-  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) DumpMenu(menu, out);
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+    DumpMenu(ui.screen, menu, out);
+  out += std::string("panel ") + (ui.inputPanelRaised ? "up" : "down") + "\n";
   out += std::string("led ") + LedName(ui.led) + "\nend\n";
   return out;
 }

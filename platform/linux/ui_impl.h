@@ -120,6 +120,8 @@ struct Ui::Impl : public QObject {
   // Shell state.
   bool inputButtonShown = false;
   bool inputPanelRaised = false;
+  // The window that raised the input panel: the panel goes down with it.
+  WindowHandle inputPanelOwner = 0;
   LedMode led = LedMode::kOff;
 
   ScriptDriver* script = nullptr;  // set while a script plays
@@ -139,14 +141,16 @@ struct Ui::Impl : public QObject {
   std::intptr_t Deliver(WindowHandle handle, unsigned message, std::uintptr_t w, std::intptr_t l);
   bool Post(WindowHandle handle, unsigned message, std::uintptr_t w, std::intptr_t l);
 
-  // Keys from the host keyboard, the script or SendKey. Returns true when a window took it.
+  // Keys from the host keyboard, the script or SendKey. Returns true when a window took it;
+  // shellTookKey then says whether the shell acted on a key no window took.
   bool RouteKey(int code, bool up, bool repeated);
   bool RouteToWindows(int code, bool up, bool repeated);
-  // The shell's own keys: application keys, the Start menu, power.
-  void ShellKey(int code, bool up);
+  // The shell's own keys: application keys, the Start menu, power. True when it acted.
+  bool ShellKey(int code, bool up);
   bool windowsKeyAlone = false;
-  // Hands a key that no window took to the focused control.
-  void KeyToFocus(int code, bool up);
+  bool shellTookKey = false;
+  // Hands a key that no window took to the focused control; true when a control took it.
+  bool KeyToFocus(int code, bool up);
   void TypeText(const std::u16string& text);
   // A press and release of a host key, as the host keyboard gives them.
   void HostKey(int qtKey);
@@ -161,6 +165,9 @@ struct Ui::Impl : public QObject {
 
   // Shell parts: the top bar, the menu bar, the input panel.
   void UpdateShell();
+  // Raises or lowers the input panel. Raised, it belongs to the newest window (the one a
+  // dialog's initialisation is building, or the one in front) unless it was up already.
+  void RaiseInputPanel(bool raised);
   bool TopBarShown() const;
   // The menu bar of the foreground window: open its left (0) or right (1) popup.
   void OpenMenuBarPopup(int side);
@@ -193,6 +200,17 @@ class WindowWidget : public QWidget {
 std::unique_ptr<ControlBase> MakeControl(Window& owner, QWidget* parent, const ControlTemplate& t);
 // Builds a Qt menu of a menu's items; actions carry their command ids as data.
 void FillQMenu(QMenu* menu, const std::vector<MenuItem>& items);
+// Makes a filled popup menu fit a screen of that size: a smaller font, texts cut short with
+// an ellipsis when it is still too wide, and when it is still too tall, only its first items
+// and "More..." (command kMenuMoreCommand) for the rest.
+// Returns how many of its items it still shows.
+inline constexpr int kMenuMoreCommand = -1;
+int FitPopupMenu(QMenu& menu, QSize screen);
+// The text of a menu item as its menu gave it, even when the screen shows it cut short.
+QString MenuItemText(const QAction& action);
+// Where a fitted popup menu asked for at `at` (screen pixels) opens so that all of it lies
+// on the screen.
+QPoint PlacePopupMenu(const QMenu& menu, QPoint at, QSize screen);
 
 // The active window's controls, in the script driver's dump format.
 std::string DumpWindow(Ui::Impl& ui, Window* window);

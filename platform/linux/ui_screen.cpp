@@ -80,8 +80,7 @@ void MenuBarWidget::paintEvent(QPaintEvent*) {
 void MenuBarWidget::mouseReleaseEvent(QMouseEvent* event) {
   QPoint pt = event->position().toPoint();
   if (inputButton && InputButtonRect().contains(pt)) {
-    ui_.inputPanelRaised = !ui_.inputPanelRaised;
-    ui_.UpdateShell();
+    ui_.RaiseInputPanel(!ui_.inputPanelRaised);
     return;
   }
   for (int side = 0; side < 2; ++side)

@@ -16,11 +16,12 @@
 #include <sstream>
 
 #include "keys_map.h"
+#include "platform/command_line.h"
 #include "platform/context.h"
 #include "platform/ini_file.h"
+#include "platform/store.h"
 #include "platform/text.h"
 #include "script_driver.h"
-#include "platform/store.h"
 #include "ui_bus.h"
 #include "ui_screen.h"
 #include "ui_services.h"
@@ -63,6 +64,10 @@ void Ui::Impl::Unregister(WindowHandle handle) {
   hotKeys.erase(std::remove_if(hotKeys.begin(), hotKeys.end(),
                                [handle](const HotKey& h) { return h.window == handle; }),
                 hotKeys.end());
+  if (handle == inputPanelOwner) {
+    inputPanelRaised = false;
+    inputPanelOwner = 0;
+  }
   Window* after = Foreground();
   if (after && after != before && before && before->handle() == 0) {
     Deliver(after->handle(), kMsgActivate, 1, 0);
@@ -132,26 +137,34 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
     keysDown.erase(code);
   else
     keysDown.insert(code);
+  shellTookKey = false;
   // An open popup menu takes the keys.
   if (QApplication::activePopupWidget()) return false;
   if (!up) windowsKeyAlone = code == kKeyWindows;
   bool taken = RouteToWindows(code, up, repeated);
-  if (!taken) ShellKey(code, up);
+  if (!taken) shellTookKey = ShellKey(code, up);
   return taken;
 }
 
-void Ui::Impl::ShellKey(int code, bool up) {
+bool Ui::Impl::ShellKey(int code, bool up) {
   // What the handheld's shell does with the keys no program takes; there are no other
   // programs to start here, so it says what it would do.
   if (!up && code >= kKeyApp1 && code <= 0xCF) {
     std::u16string program = ProgramForAppKeyImpl(options.config, code);
     std::fprintf(stderr, "Shell: %s %s\n", KeyName(code).c_str(),
                  program.empty() ? "starts nothing" : ("starts " + N(program)).c_str());
-  } else if (up && code == kKeyWindows && windowsKeyAlone) {
-    std::fprintf(stderr, "Shell: Start menu\n");
-  } else if (!up && code == kKeyPower) {
-    std::fprintf(stderr, "Shell: power key\n");
+    return true;
   }
+  if (code == kKeyWindows) {
+    // Down waits for the key's release: alone, it opens the Start menu.
+    if (up && windowsKeyAlone) std::fprintf(stderr, "Shell: Start menu\n");
+    return true;
+  }
+  if (!up && code == kKeyPower) {
+    std::fprintf(stderr, "Shell: power key\n");
+    return true;
+  }
+  return false;
 }
 
 bool Ui::Impl::RouteToWindows(int code, bool up, bool repeated) {
@@ -193,10 +206,10 @@ QWidget* Ui::Impl::FocusWidget() const {
   return top;
 }
 
-void Ui::Impl::KeyToFocus(int code, bool up) {
+bool Ui::Impl::KeyToFocus(int code, bool up) {
   auto key = keyMap->QtKeyFor(code);
   QWidget* target = FocusWidget();
-  if (!key || !target) return;
+  if (!key || !target) return false;
   QString text;
   if ((code >= '0' && code <= '9')) text = QChar(code);
   if (code >= 'A' && code <= 'Z') text = QChar(code).toLower();
@@ -206,6 +219,7 @@ void Ui::Impl::KeyToFocus(int code, bool up) {
   injecting = true;
   QApplication::sendEvent(target, &event);
   injecting = false;
+  return event.isAccepted();
 }
 
 void Ui::Impl::HostKey(int qtKey) {
@@ -359,6 +373,13 @@ void Ui::Impl::UpdateShell() {
   screen->RaiseShell();
 }
 
+void Ui::Impl::RaiseInputPanel(bool raised) {
+  if (raised && !inputPanelRaised) inputPanelOwner = zOrder.empty() ? 0 : zOrder.back();
+  if (!raised) inputPanelOwner = 0;
+  inputPanelRaised = raised;
+  UpdateShell();
+}
+
 void Ui::Impl::OpenMenuBarPopup(int side) {
   Window* fg = Foreground();
   if (!fg || !fg->HasMenuBar()) return;
@@ -373,6 +394,7 @@ void Ui::Impl::OpenMenuBarPopup(int side) {
   Menu popup(item.items);
   QMenu probe;
   FillQMenu(&probe, popup.items());
+  FitPopupMenu(probe, QSize(options.screen.screenWidth, options.screen.screenHeight));
   QSize size = probe.sizeHint();
   int x = side == 0 ? 0 : options.screen.screenWidth - size.width();
   int y = options.screen.screenHeight - kMenuBarHeight - size.height();
@@ -610,12 +632,18 @@ std::unique_ptr<WindowSystem> WindowSystem::Start(int& argc, char** argv,
   if (options.script.empty()) {
     if (const char* env = std::getenv("PLX_SCRIPT")) options.script = env;
   }
+  // The first scale given wins: the caller's, --scale, PLX_SCALE, [display] scale, 2. One
+  // that cannot be right ends the program before anything starts.
   int scale = options.scale;
-  if (scale <= 0 && !scaleArg.empty()) scale = std::atoi(scaleArg.c_str());
-  if (scale <= 0) {
-    if (const char* env = std::getenv("PLX_SCALE")) scale = std::atoi(env);
-  }
-  if (scale <= 0 && options.config) scale = options.config->GetInt("display", "scale", 0);
+  auto take = [&](const std::string& text, const std::string& where) {
+    if (scale > 0 || text.empty() || ParseScale(text, &scale)) return;
+    std::fprintf(stderr, "%s: %s%s: not a whole number from 1 to 8\n",
+                 N(options.programName).c_str(), where.c_str(), text.c_str());
+    std::exit(2);
+  };
+  take(scaleArg, "--scale ");
+  if (const char* env = std::getenv("PLX_SCALE")) take(env, "PLX_SCALE=");
+  if (options.config) take(options.config->GetOr("display", "scale", ""), "[display] scale = ");
   if (scale <= 0) scale = 2;
   EnsureApplication(std::min(scale, 8));
 

@@ -286,11 +286,23 @@ int Window::TrackPopupMenu(const Menu& popup, Point screenPoint, unsigned flags)
   Ui::Impl& u = U(*this);
   static std::uintptr_t serial = 0;
   Send(kMsgInitMenuPopup, ++serial, 0);
-  QMenu menu(u.screen);
-  FillQMenu(&menu, popup.items());
   WindowHandle self = impl_->handle;
-  QAction* chosen = menu.exec(u.screen->mapToGlobal(QPoint(screenPoint.x, screenPoint.y)));
-  int command = chosen ? chosen->data().toInt() : 0;
+  const QSize screen(u.options.screen.screenWidth, u.options.screen.screenHeight);
+  // A menu too tall for the screen opens page by page: "More..." opens the next page.
+  const std::vector<MenuItem>& items = popup.items();
+  int command = 0;
+  for (std::size_t first = 0; first < items.size();) {
+    QMenu menu(u.screen);
+    FillQMenu(&menu, std::vector<MenuItem>(items.begin() + static_cast<std::ptrdiff_t>(first),
+                                           items.end()));
+    const int shown = FitPopupMenu(menu, screen);
+    const QPoint at = PlacePopupMenu(menu, QPoint(screenPoint.x, screenPoint.y), screen);
+    QAction* chosen = menu.exec(u.screen->mapToGlobal(at));
+    command = chosen ? chosen->data().toInt() : 0;
+    if (command != kMenuMoreCommand || u.Local(self) != this) break;
+    command = 0;
+    first += static_cast<std::size_t>(shown);
+  }
   if (command && !(flags & kPopupReturnCommand) && u.Local(self) == this)
     Send(kMsgCommand, MakeCommandW(command, 0), 0);
   return command;

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/msgbox.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 

@@ -146,6 +146,7 @@ TEST(PreferencesRecord, NumbersAreReadFromTheFrontOfTheirText) {
       {u"-2", -2, 0},
       {u"99", 99, 100},
       {u"99999999999", 2147483647, 100},
+      {u"-99999999999", -2147483647, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LeadingNumber(c.text), c.number) << N(c.text);

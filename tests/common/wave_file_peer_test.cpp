@@ -1,7 +1,6 @@
 // Files written by WaveFile, in every format, as sox and ffprobe read and decode them.
 #include <gsm.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 
 #include "common/wave_file.h"
 #include "in_memory_file_system.h"
+#include "peer_tools.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/ini_file.h"
@@ -29,33 +29,13 @@ namespace plx {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::CommandResult;
+using testing::HaveTool;
+using testing::RunCommand;
 
 constexpr double kToneHz = 440.0;
 constexpr int kGsmFrameSamples = 160;
 constexpr int kGsmBlockBytes = 65;
-
-struct CommandResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[512];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == ' ')) {
-    result.output.pop_back();
-  }
-  return result;
-}
-
-bool HaveTool(const char* name) {
-  return RunCommand(std::string("command -v ") + name).exitCode == 0;
-}
 
 std::vector<std::int16_t> Sine(std::uint32_t rate, std::size_t count, double amplitude) {
   std::vector<std::int16_t> samples(count);
@@ -136,25 +116,6 @@ double Mean(const std::vector<std::int16_t>& samples) {
   double sum = 0;
   for (std::int16_t s : samples) sum += s;
   return samples.empty() ? 0 : sum / samples.size();
-}
-
-// The best normalised correlation of decoded with original over delays of up to `maxLag`
-// samples (the codec may delay the signal).
-double BestCorrelation(const std::vector<std::int16_t>& original,
-                       const std::vector<std::int16_t>& decoded, std::size_t maxLag) {
-  double best = -1;
-  for (std::size_t lag = 0; lag <= maxLag && lag < decoded.size(); ++lag) {
-    double dot = 0, a2 = 0, b2 = 0;
-    for (std::size_t i = 0; i + lag < decoded.size() && i < original.size(); ++i) {
-      const double a = original[i];
-      const double b = decoded[i + lag];
-      dot += a * b;
-      a2 += a * a;
-      b2 += b * b;
-    }
-    if (a2 > 0 && b2 > 0) best = std::max(best, dot / std::sqrt(a2 * b2));
-  }
-  return best;
 }
 
 double Rms(const std::vector<std::int16_t>& samples) {
@@ -280,7 +241,7 @@ TEST_P(WaveFilePeerTest, SoxAndFfprobeReadAndDecodeIt) {
   EXPECT_GT(Rms(decoded), 12000 / std::sqrt(2.0) * 0.5);
   EXPECT_NEAR(DominantFrequency(decoded, rate), kToneHz, 5);
   EXPECT_NEAR(Mean(decoded), 0, 500);  // 8-bit samples are unsigned around 128
-  const double correlation = BestCorrelation(Sine(rate, rate, 12000), decoded, 400);
+  const double correlation = testing::BestCorrelation(Sine(rate, rate, 12000), decoded, 400).value;
   EXPECT_GT(correlation, IsGsm(format) ? 0.9 : 0.99);
   EXPECT_TRUE(boxes_.shown().empty());
 }

@@ -100,31 +100,32 @@ TEST_F(WaveFileTest, GsmHeaderIsByteForByte) {
   EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 52), expected);
 }
 
-TEST_F(WaveFileTest, OpenReadsTheFieldsByFixedOffsets) {
+TEST_F(WaveFileTest, OpenReadsTheFormatAndTheDataSize) {
   MakeRecording(false, 22050, 8, Bytes(3000, 0x80));
   WaveFile file(platform_);
   ASSERT_TRUE(file.Open(kPath, false));
   EXPECT_EQ(file.format(), (WaveFileFormat{1, 1, 22050, 22050, 1, 8, 0}));
   EXPECT_EQ(file.dataSize(), 3000u);
-  EXPECT_EQ(file.DataPosition(false), 0);  // right after the 44 bytes read
+  EXPECT_EQ(file.DataPosition(false), 0);  // at the data start
   EXPECT_EQ(file.Length(false), 3044);
   EXPECT_EQ(file.length(), 3044);
   EXPECT_EQ(file.DataPosition(false), 0);  // Length leaves the stream at the data start
   file.Close();
 }
 
-TEST_F(WaveFileTest, GsmDataSizeLivesAt48NotAt40) {
+TEST_F(WaveFileTest, GsmDataSizeIsTheOneAt48) {
   MakeRecording(true, 1625, 8, Bytes(3 * 1625, 0x11));
   WaveFile file(platform_);
-  ASSERT_TRUE(file.Open(kPath, true));
-  EXPECT_EQ(file.format(), (WaveFileFormat{0x31, 1, 8000, 1625, 65, 0, 0}));
-  EXPECT_EQ(file.dataSize(), 0u);  // offset 40 holds the format chunk's 4 zero bytes
-  EXPECT_EQ(file.DataPosition(true), 0);
-  std::uint32_t size = 0;
-  ASSERT_TRUE(file.ReadDataSizeField(true, &size));
-  EXPECT_EQ(size, 3u * 1625u);
-  EXPECT_EQ(file.Length(true), 52 + 3 * 1625);
-  file.Close();
+  // Offset 40 holds the format chunk's 4 zero bytes; the data chunk's size is at 48.
+  for (bool openAsGsm : {true, false}) {
+    ASSERT_TRUE(file.Open(kPath, openAsGsm));
+    EXPECT_EQ(file.format(), (WaveFileFormat{0x31, 1, 8000, 1625, 65, 0, 0}));
+    EXPECT_EQ(file.dataSize(), 3u * 1625u);
+    EXPECT_EQ(file.DataStart(openAsGsm), 52);
+    EXPECT_EQ(file.DataPosition(openAsGsm), 0);
+    EXPECT_EQ(file.Length(openAsGsm), 52 + 3 * 1625);
+    file.Close();
+  }
 }
 
 TEST_F(WaveFileTest, PreambleOnlyFileOpensWithZeroFields) {
@@ -144,7 +145,7 @@ TEST_F(WaveFileTest, PreambleOnlyFileOpensWithZeroFields) {
   }
 }
 
-TEST_F(WaveFileTest, LongerPcmFormatChunkIsStillReadByFixedOffsets) {
+TEST_F(WaveFileTest, LongerPcmFormatChunkMovesTheData) {
   // A file from elsewhere: an 18-byte format chunk, so "data" sits at 38 and samples at 46.
   Bytes bytes = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W',  'A',  'V',  'E',  'f',  'm',  't', ' ',
                  18,  0,   0,   0,   1, 0, 1,   0,   0x40, 0x1F, 0,    0,    0x80, 0x3E, 0,   0,
@@ -156,12 +157,14 @@ TEST_F(WaveFileTest, LongerPcmFormatChunkIsStillReadByFixedOffsets) {
   WaveFile file(platform_);
   ASSERT_TRUE(file.Open(kPath, false));
   EXPECT_EQ(file.format(), (WaveFileFormat{1, 1, 8000, 16000, 2, 16, 0}));
-  // Offset 40 holds "ta" and half of the real size field.
-  EXPECT_EQ(file.dataSize(), ReadLe32(bytes.data() + 40));
+  EXPECT_EQ(file.dataSize(), 16u);
+  EXPECT_EQ(file.DataStart(false), 46);
   EXPECT_EQ(file.Length(false), 62);
   Bytes first(4);
   ASSERT_EQ(file.Read(first.data(), first.size()), 4u);
-  EXPECT_EQ(first, Bytes(bytes.begin() + 44, bytes.begin() + 48));
+  EXPECT_EQ(first, Bytes(samples.begin(), samples.begin() + 4));
+  ASSERT_TRUE(file.Seek(46 + 10, SeekOrigin::kStart));
+  EXPECT_EQ(file.DataPosition(false), 10);
   file.Close();
 }
 
@@ -173,14 +176,16 @@ TEST_F(WaveFileTest, HeaderShorterThanAskedLeavesUnreadFieldsZero) {
     WaveFileFormat format;
     std::uint32_t dataSize;
   };
+  // A chunk that runs past the end of the file ends the walk: a format chunk cut short
+  // gives no fields at all, a data chunk cut short holds what there is.
   const Case cases[] = {
       {0, {}, 0},
-      {21, {0x0001, 0, 0, 0, 0, 0, 0}, 0},
-      {24, {1, 1, 0, 0, 0, 0, 0}, 0},
-      {28, {1, 1, 11025, 0, 0, 0, 0}, 0},
-      {34, {1, 1, 11025, 22050, 2, 0, 0}, 0},
+      {21, {}, 0},
+      {24, {}, 0},
+      {28, {}, 0},
+      {34, {}, 0},
       {36, {1, 1, 11025, 22050, 2, 16, 0}, 0},
-      {43, {1, 1, 11025, 22050, 2, 16, 0}, 64},  // 64 fits in the first byte
+      {43, {1, 1, 11025, 22050, 2, 16, 0}, 0},
       {44, {1, 1, 11025, 22050, 2, 16, 0}, 64},
   };
   WaveFile file(platform_);
@@ -191,8 +196,8 @@ TEST_F(WaveFileTest, HeaderShorterThanAskedLeavesUnreadFieldsZero) {
     EXPECT_EQ(file.format(), c.format);
     EXPECT_EQ(file.dataSize(), c.dataSize);
     EXPECT_EQ(file.Length(false), static_cast<std::int64_t>(c.length));
-    std::uint32_t size = 7;
-    EXPECT_EQ(file.ReadDataSizeField(false, &size), c.length >= 44);
+    EXPECT_EQ(file.layout().hasData, c.length >= 44);
+    EXPECT_EQ(file.layout().dataLength, 0);
     file.Close();
   }
 }
@@ -220,9 +225,8 @@ TEST_F(WaveFileTest, RandomBytesNeverBreakOpen) {
     EXPECT_EQ(got, length > static_cast<std::size_t>(HeaderSize(isGsm))
                        ? length - static_cast<std::size_t>(HeaderSize(isGsm))
                        : 0u);
-    std::uint32_t size = 0;
-    EXPECT_EQ(file.ReadDataSizeField(isGsm, &size),
-              length >= static_cast<std::size_t>(HeaderSize(isGsm)));
+    // Not a WAV file: no audio, wherever the bytes say it is.
+    EXPECT_FALSE(file.layout().hasData);
     file.Close();
   }
   EXPECT_TRUE(boxes_.shown().empty());
@@ -234,7 +238,6 @@ TEST_F(WaveFileTest, AppendPatchesBothSizes) {
   ASSERT_TRUE(file.Reopen(kPath, false));
   const std::uint32_t old = file.dataSize();
   ASSERT_EQ(old, 44032u);
-  ASSERT_TRUE(file.WriteHeaderTail(8000, 8, false, old));
   ASSERT_TRUE(file.Seek(0, SeekOrigin::kEnd));
   const Bytes block = Pattern(1024, 9);
   for (int i = 0; i < 65; ++i) ASSERT_EQ(file.Write(block.data(), block.size()), 1024u);
@@ -254,10 +257,8 @@ TEST_F(WaveFileTest, GsmAppendKeepsTheFormatBlockAndTheOldSize) {
   const Bytes before = Stored();
   WaveFile file(platform_);
   ASSERT_TRUE(file.Reopen(kPath, true));
-  std::uint32_t old = 0;
-  ASSERT_TRUE(file.ReadDataSizeField(true, &old));  // before the header is rewritten
-  ASSERT_TRUE(file.WriteHeaderTail(1625, 8, true, old));
-  EXPECT_EQ(Stored(), before);
+  const std::uint32_t old = file.dataSize();
+  ASSERT_EQ(old, 2u * 1625u);
   ASSERT_TRUE(file.Seek(0, SeekOrigin::kEnd));
   const Bytes second = Pattern(1625, 6);
   ASSERT_EQ(file.Write(second.data(), second.size()), 1625u);
@@ -286,7 +287,6 @@ TEST_F(WaveFileTest, OverwriteInsideAndPastTheEnd) {
     WaveFile file(platform_);
     ASSERT_TRUE(file.Reopen(kPath, false));
     const std::uint32_t old = file.dataSize();
-    ASSERT_TRUE(file.WriteHeaderTail(8000, 8, false, old));
     const std::int64_t offset = OverwriteStart(44 + c.fromSecond * kSecond, false);
     ASSERT_TRUE(file.Seek(offset, SeekOrigin::kStart));
     const Bytes fresh(c.seconds * kSecond, 0xEE);
@@ -365,7 +365,7 @@ TEST_F(WaveFileTest, DataPositionCountsDataBytesOnly) {
   ASSERT_TRUE(file.Open(kPath, false));
   ASSERT_TRUE(file.Seek(44 + 1000, SeekOrigin::kStart));
   EXPECT_EQ(file.DataPosition(false), 1000);
-  EXPECT_EQ(file.DataPosition(true), 992);
+  EXPECT_EQ(file.DataPosition(true), 1000);  // the file's own data start counts
   ASSERT_TRUE(file.Seek(10, SeekOrigin::kStart));
   EXPECT_EQ(file.DataPosition(false), 0);
   ASSERT_TRUE(file.Seek(-3, SeekOrigin::kEnd));

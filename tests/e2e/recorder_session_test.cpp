@@ -1,8 +1,10 @@
 // A first recording on a new device, as the typical session goes: the splash closes, the
 // right navigation pad records, Down stops, Down again returns home, OK ends the program.
+#include <algorithm>
 #include <regex>
 
 #include "common/alarm_database.h"
+#include "common/preferences_record.h"
 #include "platform/device.h"
 #include "recorder_program.h"
 
@@ -157,6 +159,135 @@ TEST(RecorderSession, RemovingTheCardWhileTheRecorderRunsMovesItToInternalMemory
   EXPECT_NE(run.output.find("MessageBox [Warning] SD card not found."), std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("173 dropdown \"Int Mem\"", before), std::string::npos) << run.output;
+}
+
+TEST(RecorderSession, EndingTheProgramOnTheRecordScreenKeepsTheStorageLocation) {
+  RecorderDevice device;
+  // Recording on the card when the program is ended.
+  const ProgramRun first =
+      device.Recorder({"wait 2000", "press Right", "wait 1500", "dump", "quit"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_NE(first.output.find("dialog 184"), std::string::npos) << first.output;
+  const std::vector<std::string> files = RecorderDevice::Files(device.CardRecordFolder());
+  ASSERT_EQ(files.size(), 1u) << first.output;
+
+  const ProgramRun second = device.Recorder({"wait 2000", "dump", "tap 222 13", "wait 300"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("173 dropdown \"SDCard\""), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("row 0 \"" + files[0] + "\""), std::string::npos) << second.output;
+}
+
+TEST(RecorderSession, AMicrophoneThatCannotOpenIsReportedAndNothingIsRecorded) {
+  RecorderDevice device;
+  IniFile ini;
+  ini.Load(device.path() + "/device.ini");
+  ini.Set("audio", "backend", "alsa");
+  ini.Set("audio", "alsa_capture", "hw:97");  // there on no machine
+  ASSERT_TRUE(ini.Save(device.path() + "/device.ini"));
+  const ProgramRun run = device.Recorder({
+      "wait 2000",
+      "press Right",  // Record
+      "wait 1000",
+      "dump",
+      "press Down",  // Idle: home
+      "wait 800",
+      "dump",
+      "tap 222 13",
+      "wait 300",
+  });
+  ASSERT_EQ(run.status, 0) << run.output;
+  // One message: the device by its ALSA name, and ALSA's reason.
+  const std::regex box(
+      "MessageBox \\[Parlivox\\] Device Open Error\\\\nMicrophone: ALSA device \"hw:97\": "
+      "[A-Za-z][^\n]* -> ok\n");
+  EXPECT_TRUE(std::regex_search(run.output, box)) << run.output;
+  EXPECT_EQ(run.output.find("MessageBox"), run.output.rfind("MessageBox")) << run.output;
+
+  // The record screen stays Idle on a new file; the LED is off.
+  const std::size_t screen = run.output.find("dialog 184");
+  ASSERT_NE(screen, std::string::npos) << run.output;
+  const std::size_t home = run.output.find("dialog 133", screen);
+  ASSERT_NE(home, std::string::npos) << run.output;
+  const std::string shown = run.output.substr(screen, home - screen);
+  EXPECT_NE(shown.find("106 label \"Recording:\" hidden"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1137 label \"Recorded:\" hidden"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1136 label \"Ready:\" shown"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1106 label \"00:00:00\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("led off"), std::string::npos) << shown;
+  // Back home, no recording is claimed.
+  EXPECT_EQ(run.output.find("row 0", home), std::string::npos) << run.output;
+  EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;
+}
+
+// Two recorders of one device record at once. Started together, both take the same name
+// in the same second; started a little apart, the second lists the folder while the first
+// has just begun its recording, whose audio is not on the storage yet.
+TEST(RecorderSession, TwoRecordersRecordingAtOnceGetAFileEach) {
+  struct Case {
+    const char* name;
+    const char* secondStartsAfter;  // seconds
+  } cases[] = {{"SameMoment", "0"}, {"SecondListsWhileTheFirstBegins", "0.9"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecorderDevice device(240, 320, "2026-03-14 09:26:00");
+    {
+      // A template of whole minutes: both recorders surely pick the same name.
+      std::string error;
+      std::unique_ptr<Device> open = Device::Open(device.path(), &error);
+      ASSERT_TRUE(open) << error;
+      PreferencesDatabase database(open->platform());
+      PreferencesRecord settings;
+      LoadPreferences(database, &settings);
+      settings.filenameTemplate = u"%m%d %H%M";
+      ASSERT_TRUE(SavePreferences(database, &settings));
+    }
+    const std::vector<std::string> script = {
+        "wait 2000", "press Right", "wait 3000", "press Down",  // record, stop
+        "wait 600",  "dump",        "press Down",               // home
+        "wait 800",  "tap 222 13",  "wait 300",
+    };
+    std::string command = "(";
+    for (const char* who : {"a", "b"}) {
+      const std::string file = device.Temp(std::string("script-") + who + ".txt");
+      std::ofstream out(file);
+      for (const std::string& line : script) out << line << "\n";
+      out.close();
+      if (std::string(who) == "b") command += std::string("sleep ") + c.secondStartsAfter + "; ";
+      command += "QT_QPA_PLATFORM=offscreen timeout 60 " + std::string(PLX_BIN_DIR) +
+                 "/Parlivox --device " + Quoted(device.path()) + " --script " + Quoted(file) +
+                 " > " + Quoted(device.Temp(std::string("out-") + who + ".txt")) + " 2>&1 & ";
+    }
+    const ProgramRun run = Shell(command + "wait)");
+    const std::string output =
+        Slurp(device.Temp("out-a.txt")) + "\n----\n" + Slurp(device.Temp("out-b.txt"));
+    ASSERT_EQ(run.status, 0) << output;
+
+    std::vector<std::string> files = RecorderDevice::Files(device.CardRecordFolder());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files, (std::vector<std::string>{"0314 0926-2.WAV", "0314 0926.WAV"})) << output;
+    for (const std::string& name : files) {
+      SCOPED_TRACE(name);
+      // Whole: its sizes are its own, and it holds the seconds one recorder recorded.
+      const std::string bytes = Slurp(device.CardRecordFolder() + "/" + name);
+      ASSERT_GT(bytes.size(), 44u);
+      auto le32 = [&bytes](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
+                                          static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                          static_cast<unsigned char>(bytes[at + 2]) << 16 |
+                                          static_cast<unsigned char>(bytes[at + 3]) << 24);
+      };
+      EXPECT_EQ(le32(40), bytes.size() - 44);
+      EXPECT_EQ(le32(4), bytes.size() - 8);
+      const ProgramRun soxi = Shell("soxi -D " + Quoted(device.CardRecordFolder() + "/" + name));
+      ASSERT_EQ(soxi.status, 0) << soxi.output;
+      const double seconds = std::stod(soxi.output);
+      EXPECT_GT(seconds, 2.0) << soxi.output;
+      EXPECT_LT(seconds, 4.5) << soxi.output;
+    }
+    // Each recorder shows its own.
+    EXPECT_NE(output.find("104 edit \"0314 0926.WAV\""), std::string::npos) << output;
+    EXPECT_NE(output.find("104 edit \"0314 0926-2.WAV\""), std::string::npos) << output;
+  }
 }
 
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {

@@ -32,13 +32,23 @@ TEST(TestFiles, HoldWholeChunksCoveringTheSize) {
     EXPECT_EQ(TestFileBytes(c.size, c.chunk), c.bytes) << c.size << "/" << c.chunk;
 }
 
-TEST(Speed, IsZeroUnderOneMillisecondAndDoesNotOverflowOrWrap) {
-  EXPECT_EQ(SpeedOf(65536, 0), 0);
-  EXPECT_EQ(SpeedOf(262144, 1000), 262144);
-  // 4 GiB in 10 s: the product with 1000 needs 64 bits.
-  EXPECT_EQ(SpeedOf(4ull << 30, 10000), 429496729);
-  // 3 GB in a second is more than the 32-bit figure holds: the largest, never negative.
-  EXPECT_EQ(SpeedOf(3'000'000'000ull, 1000), 2147483647);
+TEST(Speed, TellsRunsUnderAMillisecondAndDoesNotOverflowOrWrap) {
+  struct Case {
+    std::uint64_t bytes;
+    std::uint64_t elapsedNs;
+    std::int32_t speed;
+  } cases[] = {
+      {65536, 0, 0},                  // no time measured
+      {262144, 1'000'000'000, 262144},
+      {136, 500'000, 272000},         // the standard 32-bit write in half a millisecond
+      {409600, 400'000, 1024000000},  // four files of 102,400 bytes in 0.4 ms
+      // 64 GiB in 100 s: bytes × 10^9 does not fit in 64 bits.
+      {64ull << 30, 100'000'000'000, 687194767},
+      // 3 GB in a second is more than the 32-bit figure holds: the largest, never negative.
+      {3'000'000'000ull, 1'000'000'000, 2147483647},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SpeedOf(c.bytes, c.elapsedNs), c.speed) << c.bytes << "/" << c.elapsedNs;
 }
 
 TEST(Verdict, FirstMatchingRowWinsWithStrictThresholds) {

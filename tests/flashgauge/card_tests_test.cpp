@@ -52,17 +52,27 @@ class RecordingCustomView : public Recording<CustomTestView> {
       {kNumFiles, "4"}, {kFileSize, "100000"}, {kChunkSize, "4096"}};
 };
 
-// A card that is pulled out while the given open of a file on it is under way.
-class CardPulledAtOpen : public testing::FaultyFileSystem {
+// A card whose opens and deletes take the time a test gives them on the fake clock, and
+// that can be pulled out while the given open of a file on it is under way.
+class SimulatedCard : public testing::FaultyFileSystem {
  public:
-  using FaultyFileSystem::FaultyFileSystem;
+  SimulatedCard(FileSystem* target, testing::FakeClock& clock)
+      : FaultyFileSystem(target), clock_(clock) {}
   std::unique_ptr<FileStream> Open(const std::u16string& path, OpenMode mode) override {
     if (++opens_ == pullAtOpen) VanishCard(u"\\SD Card");
+    clock_.AdvanceNs(openNs);
     return FaultyFileSystem::Open(path, mode);
   }
+  bool DeleteFile(const std::u16string& path) override {
+    clock_.AdvanceNs(deleteNs);
+    return FaultyFileSystem::DeleteFile(path);
+  }
   int pullAtOpen = -1;
+  std::uint64_t openNs = 0;
+  std::uint64_t deleteNs = 0;
 
  private:
+  testing::FakeClock& clock_;
   int opens_ = 0;
 };
 
@@ -79,7 +89,7 @@ class CardTests : public ::testing::Test {
     ASSERT_TRUE(ini.Save(paths_.ini));
     ini.Load(paths_.ini);
     fs_ = MakeDeviceFileSystem(paths_, ini);
-    faulty_ = std::make_unique<CardPulledAtOpen>(fs_.get());
+    faulty_ = std::make_unique<SimulatedCard>(fs_.get(), clock_);
     primitives_ = std::make_unique<CardTestPrimitives>(*faulty_, clock_);
   }
   std::string CardFolder() const { return dir_ / "card"; }
@@ -98,7 +108,7 @@ class CardTests : public ::testing::Test {
   DevicePaths paths_;
   testing::FakeClock clock_;
   std::unique_ptr<FileSystem> fs_;
-  std::unique_ptr<CardPulledAtOpen> faulty_;
+  std::unique_ptr<SimulatedCard> faulty_;
   std::unique_ptr<CardTestPrimitives> primitives_;
 };
 
@@ -151,6 +161,25 @@ TEST_F(CardTests, StandardTestWritesReadsAndLeavesNothingBehind) {
   EXPECT_NE(view.spaceLine, "0K free / 0K total");
 }
 
+// A fast card finishes each run in a fraction of a millisecond or a few: the figures are
+// what was measured, not counted in whole milliseconds (a 32-bit write of 0.5 ms is not 0).
+TEST_F(CardTests, StandardTestTimesRunsShorterThanATick) {
+  faulty_->openNs = 250'000;  // each file: 0.25 ms
+  RecordingView view;
+  StandardTest test(*primitives_, view);
+  test.Open();
+  view.timer = -1;
+  for (int tick = 0; tick < 4; ++tick) test.Tick();  // start, the three runs
+  ASSERT_EQ(test.step(), StandardStep::kRate);
+  // 136 bytes in 0.5 ms; 262,144 bytes in 1 ms, written and read.
+  EXPECT_EQ(view.results[StandardTestView::kWrite32Bit], "272000 bytes/sec");
+  EXPECT_EQ(view.results[StandardTestView::kWrite8K], "262144000 bytes/sec");
+  EXPECT_EQ(view.results[StandardTestView::kRead8K], "262144000 bytes/sec");
+  EXPECT_EQ(view.status, "Finished in 0.002 seconds");  // 2.5 ms
+  test.Tick();
+  EXPECT_EQ(view.messages.back(), "|Card Speed is Excellent\nUse any record setting");
+}
+
 TEST_F(CardTests, MissingCardHaltsTheTest) {
   ASSERT_TRUE(RemoveCard(paths_, "SD Card"));
   RecordingView view;
@@ -179,23 +208,26 @@ TEST_F(CardTests, CardThatVanishesMidTestFailsItsStepAndStillRates) {
   EXPECT_EQ(view.messages.back(), "|Card Speed is Very Poor\nNot Recommended");
 }
 
+// Each figure is its own run's: a read of 2 ms and a delete of 0.4 ms show different speeds.
 TEST_F(CardTests, CustomDefaultsWriteFourFilesAndReadAfterDeleteFails) {
+  faulty_->openNs = 500'000;
+  faulty_->deleteNs = 100'000;
   RecordingCustomView view;
   CustomTest test(*primitives_, view);
   test.Write();
   EXPECT_EQ(view.status, "Writing...");
   RunTicks(test, view);
-  EXPECT_EQ(view.status.rfind("Done\nWrtSpeed=", 0), 0u) << view.status;
+  EXPECT_EQ(view.status, "Done\nWrtSpeed=204800000 bytes/sec");  // 409,600 bytes in 2 ms
   for (const char* name : {"SDTestAA.TXT", "SDTestAB.TXT", "SDTestAC.TXT", "SDTestAD.TXT"})
     EXPECT_EQ(stdfs::file_size(TestFolder() / name), 102400u) << name;
 
   test.Read();
   RunTicks(test, view);
-  EXPECT_EQ(view.status.rfind("Done\nRdSpeed=", 0), 0u) << view.status;
+  EXPECT_EQ(view.status, "Done\nRdSpeed=204800000 bytes/sec");
 
   test.Delete();
   RunTicks(test, view);
-  EXPECT_EQ(view.messages.back().rfind("|Deleted 4 files at ", 0), 0u) << view.messages.back();
+  EXPECT_EQ(view.messages.back(), "|Deleted 4 files at 1024000000 bytes per second");
   EXPECT_EQ(view.status, "Delete Done");
   EXPECT_FALSE(stdfs::exists(TestFolder()));
 

@@ -90,7 +90,11 @@ TEST(AlsaAudio, OpenOfAMissingDeviceFailsWithACode) {
   EXPECT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 8), nullptr, 0),
             kMmSysErrNoDriver);
   EXPECT_FALSE(in);
-  EXPECT_NE(audio->LastErrorDetail().find("hw:97"), std::string::npos);
+  // The device by its ALSA name, then ALSA's own words.
+  const std::string detail = audio->LastErrorDetail();
+  const std::string named = "ALSA device \"hw:97\": ";
+  EXPECT_EQ(detail.rfind(named, 0), 0u) << detail;
+  EXPECT_GT(detail.size(), named.size()) << detail;
   std::unique_ptr<WaveOut> out;
   EXPECT_NE(audio->OpenWaveOut(&out, 1, WaveFormat::Pcm(8000, 8), nullptr, 0), kMmSysErrNoError);
   EXPECT_EQ(audio->OpenWaveOut(&out, 2, WaveFormat::Pcm(8000, 8), nullptr, 0),

@@ -6,6 +6,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "audio_helpers.h"
 #include "platform/audio.h"
@@ -182,6 +183,7 @@ struct OpenCase {
   WaveFormat format;
   WaveResult expected;
   std::uint32_t usedDevice;  // for render opens that succeed
+  const char* detail;        // why it failed, "" when it opened
   friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -211,6 +213,7 @@ TEST_P(VirtualAudioOpen, AnswersWithTheHandheldsCodes) {
     EXPECT_EQ(in != nullptr, r == kMmSysErrNoError);
   }
   EXPECT_EQ(r, c.expected);
+  EXPECT_EQ(audio->LastErrorDetail(), c.detail);
 }
 
 WaveFormat Odd(std::uint16_t bits, std::uint16_t blockAlign) {
@@ -223,28 +226,35 @@ WaveFormat Odd(std::uint16_t bits, std::uint16_t blockAlign) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VirtualAudioOpen,
     ::testing::Values(
-        OpenCase{"RenderFirstDeviceTakes16Bit", true, 0, WaveFormat::Pcm(8000, 16), 0, 0},
+        OpenCase{"RenderFirstDeviceTakes16Bit", true, 0, WaveFormat::Pcm(8000, 16), 0, 0, ""},
         OpenCase{"RenderFirstDeviceRefuses8Bit", true, 0, WaveFormat::Pcm(8000, 8),
-                 kWaveErrBadFormat, 0},
-        OpenCase{"RenderSecondDeviceTakes8Bit", true, 1, WaveFormat::Pcm(8000, 8), 0, 1},
+                 kWaveErrBadFormat, 0, "render device 0 does not take 8000 Hz 8-bit mono"},
+        OpenCase{"RenderSecondDeviceTakes8Bit", true, 1, WaveFormat::Pcm(8000, 8), 0, 1, ""},
         OpenCase{"RenderMapperFindsTheDeviceFor8Bit", true, kWaveMapper, WaveFormat::Pcm(8000, 8),
-                 0, 1},
-        OpenCase{"RenderNoSuchDevice", true, 2, WaveFormat::Pcm(8000, 16), kMmSysErrBadDeviceId, 0},
-        OpenCase{"RenderGsmOnADeviceId", true, 0, WaveFormat::Gsm610(), kWaveErrBadFormat, 0},
-        OpenCase{"RenderGsmOnTheMapper", true, kWaveMapper, WaveFormat::Gsm610(), 0, 0},
-        OpenCase{"Render12BitPcm", true, kWaveMapper, Odd(12, 2), kWaveErrBadFormat, 0},
-        OpenCase{"RenderWrongBlockAlign", true, 1, Odd(16, 3), kWaveErrBadFormat, 0},
-        OpenCase{"CaptureGsmOnADeviceId", false, 1, WaveFormat::Gsm610(), kWaveErrBadFormat, 0},
-        OpenCase{"CaptureGsmOnTheMapper", false, kWaveMapper, WaveFormat::Gsm610(), 0, 0},
+                 0, 1, ""},
+        OpenCase{"RenderNoSuchDevice", true, 2, WaveFormat::Pcm(8000, 16), kMmSysErrBadDeviceId, 0,
+                 "no render device 2"},
+        OpenCase{"RenderGsmOnADeviceId", true, 0, WaveFormat::Gsm610(), kWaveErrBadFormat, 0,
+                 "GSM 06.10 is coded only behind the wave mapper"},
+        OpenCase{"RenderGsmOnTheMapper", true, kWaveMapper, WaveFormat::Gsm610(), 0, 0, ""},
+        OpenCase{"Render12BitPcm", true, kWaveMapper, Odd(12, 2), kWaveErrBadFormat, 0,
+                 "no device takes 8000 Hz 12-bit mono with 2-byte frames and 16000 bytes per "
+                 "second"},
+        OpenCase{"RenderWrongBlockAlign", true, 1, Odd(16, 3), kWaveErrBadFormat, 0,
+                 "no device takes 8000 Hz 16-bit mono with 3-byte frames and 16000 bytes per "
+                 "second"},
+        OpenCase{"CaptureGsmOnADeviceId", false, 1, WaveFormat::Gsm610(), kWaveErrBadFormat, 0,
+                 "GSM 06.10 is coded only behind the wave mapper"},
+        OpenCase{"CaptureGsmOnTheMapper", false, kWaveMapper, WaveFormat::Gsm610(), 0, 0, ""},
         OpenCase{"CaptureNoSuchDevice", false, 7, WaveFormat::Pcm(8000, 8), kMmSysErrBadDeviceId,
-                 0},
+                 0, "no capture device 7"},
         OpenCase{"CaptureUnknownTag", false, kWaveMapper,
                  [] {
                    WaveFormat f = WaveFormat::Pcm(8000, 16);
                    f.formatTag = 0x55;
                    return f;
                  }(),
-                 kWaveErrBadFormat, 0}),
+                 kWaveErrBadFormat, 0, "no device takes the wave format 0x0055"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VirtualAudio, NoDevicesAtAllMeansNoDriver) {
@@ -254,7 +264,31 @@ TEST(VirtualAudio, NoDevicesAtAllMeansNoDriver) {
   std::unique_ptr<WaveIn> in;
   EXPECT_EQ(audio->OpenWaveIn(&in, kWaveMapper, WaveFormat::Pcm(8000, 8), nullptr, 0),
             kMmSysErrNoDriver);
+  EXPECT_EQ(audio->LastErrorDetail(), "no capture device is configured");
   EXPECT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 8), nullptr, 0), kMmSysErrBadDeviceId);
+}
+
+// A recording pass and the screen's sounds open devices on their own threads at once: each
+// thread reads the reason of its own open.
+TEST(VirtualAudio, AFailedOpenLeavesItsReasonForItsOwnThread) {
+  VirtualAudioOptions options;
+  options.captureDevices = {VirtualDevice{16, 0, 0}};
+  auto audio = MakeVirtualAudio(options);
+  std::unique_ptr<WaveIn> in;
+  ASSERT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 8), nullptr, 0), kWaveErrBadFormat);
+  std::string otherThreadSaw = "not asked";
+  std::thread other([&] {
+    otherThreadSaw = audio->LastErrorDetail();
+    std::unique_ptr<WaveOut> out;
+    EXPECT_EQ(audio->OpenWaveOut(&out, 5, WaveFormat::Pcm(8000, 8), nullptr, 0),
+              kMmSysErrBadDeviceId);
+  });
+  other.join();
+  EXPECT_EQ(otherThreadSaw, "");
+  EXPECT_EQ(audio->LastErrorDetail(), "capture device 0 does not take 8000 Hz 8-bit mono");
+  // An open that succeeds leaves no reason behind.
+  ASSERT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 16), nullptr, 0), kMmSysErrNoError);
+  EXPECT_EQ(audio->LastErrorDetail(), "");
 }
 
 // Writes a PCM WAV file of the given frames (already in its own format).

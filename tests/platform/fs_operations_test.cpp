@@ -282,6 +282,31 @@ TEST(FsDelete, DeletesFilesOnly) {
   EXPECT_EQ(fs->LastError(), kErrorAccessDenied);
 }
 
+// A file that a stream holds open is in use, whichever program opened it (another file
+// system of the device stands for another program): it is not deleted until it is closed.
+TEST(FsDelete, AFileHeldOpenIsInUseForEveryProgram) {
+  const OpenMode modes[] = {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreateAlways,
+                            OpenMode::kCreateNew, OpenMode::kOpenAlways};
+  for (OpenMode mode : modes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    DeviceFolder device;
+    if (mode != OpenMode::kCreateNew) DeviceFolder::MakeFile(device.Fs("Rec/live.wav"));
+    stdfs::create_directories(device.Fs("Rec"));
+    auto recorder = device.Open();
+    auto other = device.Open();
+    auto stream = recorder->Open(u"\\Rec\\live.wav", mode);
+    ASSERT_TRUE(stream);
+    for (FileSystem* fs : {other.get(), recorder.get()}) {
+      EXPECT_FALSE(fs->DeleteFile(u"\\rec\\LIVE.wav"));
+      EXPECT_EQ(fs->LastError(), kErrorSharingViolation);
+    }
+    EXPECT_TRUE(stdfs::exists(device.Fs("Rec/live.wav")));
+    ASSERT_TRUE(stream->Close());
+    EXPECT_TRUE(other->DeleteFile(u"\\Rec\\live.wav"));
+    EXPECT_FALSE(stdfs::exists(device.Fs("Rec/live.wav")));
+  }
+}
+
 TEST(FsDiskFreeSpace, ReportsTheVolumeOfThePath) {
   DeviceFolder device;
   stdfs::create_directories(device.Fs("Rec"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "platform/clock_settings.h"
@@ -79,6 +81,23 @@ TEST(HostClock, StartsAtTheConfiguredTimeAndRuns) {
   EXPECT_EQ(now.hour, 7);
   EXPECT_EQ(now.minute, 8);
   EXPECT_LE(clock->LocalFileTime() - SystemTimeToFileTime(*start), 10'000'000u);
+}
+
+// The counter never runs back, and it tells steps far finer than the millisecond tick: the
+// smallest step seen over many changes (which no preemption can make larger) is under 1 ms.
+TEST(HostClock, PerformanceCounterIsSteadyAndFinerThanTheTick) {
+  auto clock = MakeHostClock();
+  std::uint64_t smallestStep = UINT64_MAX;
+  std::uint64_t last = clock->PerformanceCounterNs();
+  for (int changes = 0; changes < 100;) {
+    const std::uint64_t now = clock->PerformanceCounterNs();
+    ASSERT_GE(now, last);
+    if (now == last) continue;
+    smallestStep = std::min(smallestStep, now - last);
+    last = now;
+    ++changes;
+  }
+  EXPECT_LT(smallestStep, 1'000'000u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
 #include "temp_dir.h"
 
 namespace plx {
@@ -79,6 +79,57 @@ TEST(ScriptDriver, ScriptFromTheEnvironmentAndScale) {
   EXPECT_EQ(LoadImageFile(dir / "shot.png").width, 480);
 }
 
+TEST(ScriptDriver, MenuChoosesTheItemOfTheOpenMenuByItsText) {
+  struct Case {
+    const char* command;
+    const char* label;
+  } cases[] = {
+      {"menu Record", "chose 201"},
+      // The blanks around an item's text do not count.
+      {"menu Email as Attachment", "chose 203"},
+      {"menu   Email as Attachment  ", "chose 203"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    // The Menu button, 26 pixels down for the top bar.
+    HostRun run = RunHost(dir, "tap 40 138\n" + std::string(c.command) + "\ndump\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << c.command << "\n" << run.err;
+    EXPECT_NE(run.out.find("  10 label \"" + std::string(c.label) + "\""), std::string::npos)
+        << c.command << "\n"
+        << run.out;
+  }
+}
+
+// A key that no window, control or the shell takes, and a script that runs out before the
+// program ends, are said on standard error; keys that go somewhere and a script that
+// quits say nothing.
+TEST(ScriptDriver, KeysThatGoNowhereAndAScriptWithoutQuitAreSaid) {
+  struct Case {
+    const char* script;
+    const char* said;  // empty: nothing on standard error
+  } cases[] = {
+      {"tap 50 76\npress 4\nquit\n", ""},
+      {"tap 50 76\npress F3\nquit\n",
+       ":2: key down F3 was taken by nothing (window \"Host\", dialog 100)\n"},
+      {"press App1\nquit\n", "Shell: App1 starts nothing\n"},
+      // Later ends the dialog 300 ms on; the script has run out by then.
+      {"tap 110 138\n", ": the script ended after line 1 without 'quit'; the program runs on\n"},
+      {"dump\n\n# the end\ntap 110 138\nwait 20\n",
+       ": the script ended after line 5 without 'quit'; the program runs on\n"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    HostRun run = RunHost(dir, c.script);
+    EXPECT_EQ(run.exitCode, 0) << c.script << "\n" << run.err;
+    if (*c.said == '\0') {
+      EXPECT_EQ(run.err, "") << c.script;
+    } else {
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << c.script << "\n" << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+  }
+}
+
 TEST(ScriptDriver, BadLinesEndTheProgramWithTheirLineNumber) {
   struct Case {
     const char* script;
@@ -94,6 +145,12 @@ TEST(ScriptDriver, BadLinesEndTheProgramWithTheirLineNumber) {
       {"hostkey Hyper+Q\n", ":1: unknown host key 'Hyper+Q'"},
       {"wait 1\ntap 10 400\nquit\n", ":2: tap 10 400 is off the screen"},
       {"shot /nonexistent/folder/x.png\nquit\n", ":1: cannot write /nonexistent/folder/x.png"},
+      {"menu\n", ":1: expected 'menu TEXT'"},
+      {"menu Record\nquit\n", ":1: menu Record: no menu is open"},
+      {"tap 40 138\nmenu Grayed\nquit\n", ":2: menu Grayed: the item is grayed"},
+      {"tap 40 138\nmenu Beam\nquit\n",
+       ":2: menu Beam: the open menu has no such item (it has: Record, Grayed, Email as "
+       "Attachment)"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;

@@ -132,6 +132,7 @@ TEST_F(DialogTest, DumpShowsEveryControlOfTheTemplate) {
             "    item 0 \"Int Mem\"\n"
             "    item 1 \"SDCard\"\n"
             "  1024 trackbar \"0\" shown enabled unchecked\n"
+            "panel down\n"
             "led off\n"
             "end\n");
 }
@@ -373,6 +374,26 @@ TEST_F(DialogTest, MenuPopupCommandChosenByScript) {
   EXPECT_FALSE(ui().IsMenuOpen());
 }
 
+TEST_F(DialogTest, AMenuTooTallForTheScreenOpensPageByPage) {
+  Recorder dialog(ui(), kMainDialog);
+  std::vector<MenuItem> items;
+  for (int i = 1; i <= 30; ++i) items.push_back({u"Item " + W(std::to_string(i)), 100 + i});
+  int chosen = -1;
+  dialog.onUser = [&](Recorder& d, std::uintptr_t w) {
+    if (w == 2) chosen = d.TrackPopupMenu(Menu(items), Point{0, 30}, kPopupReturnCommand);
+  };
+  ASSERT_TRUE(dialog.CreateModeless());
+  dialog.Post(kMsgUser + 5, 2, 0);
+  std::string out = Play("wait 1\ndump\nmenu More...\ndump\nmenu Item 30\nquit\n");
+  EXPECT_EQ(chosen, 130) << out;
+  // The first page ends in "More..."; the second starts where the first stopped.
+  const std::size_t second = out.find("window", out.find("menu -1 \"More...\""));
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_NE(out.find("menu 101 \"Item 1\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("menu 130 "), out.find("menu 130 ", second)) << out;
+  EXPECT_EQ(out.find("menu 101 ", second), std::string::npos) << out;
+}
+
 TEST_F(DialogTest, ClosedMenuChoosesNothing) {
   Recorder dialog(ui(), kMainDialog);
   Menu popup({{u"File", 32805}});
@@ -419,6 +440,74 @@ TEST(ScreenSizes, FullScreenDialogsAndScreenshotsFollowTheDevicesScreen) {
     EXPECT_EQ(shot.height, c.height * testing::kTestScale);
     EXPECT_EQ(system->ui().displayScale(), testing::kTestScale);
     dialog.Destroy();
+  }
+}
+
+// A popup menu opens inside the screen wherever it is asked for: moved left from the
+// right edge, opened upwards from a point near the bottom when it fits above it, else
+// moved up; a menu larger than the screen is made to fit.
+TEST(PopupMenus, OpenInsideTheScreenAtEverySize) {
+  auto items = [](int count, const std::u16string& text) {
+    std::vector<MenuItem> list;
+    for (int i = 1; i <= count; ++i) list.push_back({text + W(std::to_string(i)), 100 + i});
+    return list;
+  };
+  struct Case {
+    const char* what;
+    int x, fromBottom;  // the point asked for: x, and y above the screen's bottom edge
+    std::vector<MenuItem> items;
+    bool upwards;  // the menu must end above the point
+  };
+  const Case cases[] = {
+      {"at the right edge", -10, 200, items(4, u"Item "), false},
+      {"at the bottom right", -10, 10, items(4, u"Item "), true},
+      {"nine items from the top bar", 58, 190, items(9, u"Email as Attachment "), false},
+      {"taller than the screen", 0, 300, items(30, u"Item "), false},
+      {"wider than the screen", 0, 300, items(2, std::u16string(24, u'W')), false},
+  };
+  struct Size {
+    int width, height;
+  } sizes[] = {{240, 320}, {320, 320}, {240, 240}};
+  for (const Size& size : sizes) {
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    WindowSystemOptions options;
+    options.screen.screenWidth = size.width;
+    options.screen.screenHeight = size.height;
+    options.scale = testing::kTestScale;
+    auto system = WindowSystem::Start(argc, argv, options);
+    system->ui().SetResources(&kResources);
+    for (const Case& c : cases) {
+      const std::string label = std::string(c.what) + " at " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height);
+      const Point at{c.x < 0 ? size.width + c.x : c.x, std::max(0, size.height - c.fromBottom)};
+      Recorder dialog(system->ui(), kMainDialog);
+      dialog.onUser = [&](Recorder& d, std::uintptr_t w) {
+        if (w == 2) d.TrackPopupMenu(Menu(c.items), at, kPopupReturnCommand);
+      };
+      ASSERT_TRUE(dialog.CreateModeless());
+      dialog.Post(kMsgUser + 5, 2, 0);
+      ::testing::internal::CaptureStdout();
+      std::string error;
+      ASSERT_TRUE(system->PlayScript("wait 1\ndump\npress Escape\nquit\n", "test", &error));
+      system->ui().Run();
+      const std::string out = ::testing::internal::GetCapturedStdout();
+      int x = -1, y = -1, width = 0, height = 0;
+      const std::size_t line = out.find("  popup ");
+      ASSERT_NE(line, std::string::npos) << label << "\n" << out;
+      ASSERT_EQ(std::sscanf(out.c_str() + line, "  popup %d %d %d %d", &x, &y, &width, &height), 4);
+      EXPECT_GE(x, 0) << label;
+      EXPECT_GE(y, 0) << label;
+      EXPECT_LE(x + width, size.width) << label;
+      EXPECT_LE(y + height, size.height) << label;
+      if (c.upwards) {
+        EXPECT_LE(y + height, at.y) << label;
+      } else if (at.y + height <= size.height) {
+        EXPECT_EQ(y, at.y) << label << ": a menu that fits below its point opens there";
+      }
+      dialog.Destroy();
+    }
   }
 }
 

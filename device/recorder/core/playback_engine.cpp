@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
+#include "recorder/core/device_open_error.h"
 #include "recorder/core/playback_volume.h"
 #include "recorder/core/wave_in_device.h"
 #include "recorder/core/wave_out_device.h"
@@ -111,15 +112,20 @@ void PlaybackEngine::PlaybackPass() {
   state_.passFinished = false;
   const bool isGsm = state_.isGsm;
   const std::int64_t header = HeaderSize(isGsm);
-  const std::int64_t length = file_.Length(isGsm);
-  state_.fileLength = static_cast<std::uint32_t>(std::max<std::int64_t>(length, 0));
+  file_.Length(isGsm);  // also reads the layout again
+  // The pass counts in the fixed layout's offsets (wave_positions.h), from the header to
+  // the end of the audio; shift takes them to the file's own.
+  const std::int64_t length = FixedLayoutLength(file_.layout(), isGsm);
+  const std::int64_t shift = file_.DataStart(isGsm) - header;
+  state_.fileLength = static_cast<std::uint32_t>(std::min<std::int64_t>(length, UINT32_MAX));
 
   if (!OpenDevice()) {
     power_->StopKeepAwakeTimer();
     RestoreBacklight(*power_, state_);
     // Finished before the message, so a screen waiting for the pass is not held by it.
     state_.passFinished = true;
-    platform_.messageBoxes->Show(0, u"Device Open Error", u"", kMbOk | kMbIconError);
+    platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(device_.openError()), u"",
+                                 kMbOk | kMbIconError);
     return;
   }
   SetVolume(static_cast<std::uint16_t>(state_.volumeLevel.load()));
@@ -128,8 +134,9 @@ void PlaybackEngine::PlaybackPass() {
   std::vector<std::uint8_t> buffer(chunk);
   // The chunks are still read one by one; the stream fetches several at a time.
   file_.ReadAhead(kReadAheadBytes);
-  file_.Seek(header, SeekOrigin::kStart);
   std::int64_t e = header;
+  std::int64_t at = header + shift;  // where the file's stream stands
+  file_.Seek(at, SeekOrigin::kStart);
   bool endOfFile = false;
   // Offsets stay within [0, length], so a short or damaged file ends the loop at once.
   while (e < length) {
@@ -141,6 +148,7 @@ void PlaybackEngine::PlaybackPass() {
     }
     const auto want = static_cast<std::uint32_t>(std::min<std::int64_t>(chunk, length - e));
     const std::size_t got = file_.Read(buffer.data(), want);
+    at += static_cast<std::int64_t>(got);
     state_.playPosition = static_cast<std::uint32_t>(e);
     listener_->OnPlayPosition(static_cast<std::uint32_t>(e));
     if (got > 0) device_.Write(buffer.data(), static_cast<std::uint32_t>(got));
@@ -149,9 +157,13 @@ void PlaybackEngine::PlaybackPass() {
       endOfFile = true;  // the file ended before its measured length
       break;
     }
-    const std::int64_t next = NextOffset(e, length, chunk);
-    if (next != e + static_cast<std::int64_t>(got)) file_.Seek(next, SeekOrigin::kStart);
-    e = next;
+    e = NextOffset(e, length, chunk);
+    // Offsets before the header of a file whose audio starts early read from its start.
+    const std::int64_t nextAt = std::max<std::int64_t>(e + shift, 0);
+    if (nextAt != at) {
+      file_.Seek(nextAt, SeekOrigin::kStart);
+      at = nextAt;
+    }
     if (e >= length) endOfFile = true;
   }
   // The tail of the file that did not fill a whole buffer is played too.

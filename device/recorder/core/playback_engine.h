@@ -1,7 +1,8 @@
 // The playback engine: one playback pass on a worker thread plays the open recording in
-// chunks read straight from the file, from the data start to the physical end of the
-// file. While it plays, the screen pauses and resumes it, asks for skips, seeks and
-// restarts (acted on after the current chunk) and changes the volume.
+// chunks read straight from the file, from the start to the end of its audio (the data
+// chunk, wherever the file holds it). While it plays, the screen pauses and resumes it,
+// asks for skips, seeks and restarts (acted on after the current chunk) and changes the
+// volume.
 //
 // The screen owns the WaveFile, the WaveOutDevice and the TransportState; while a pass
 // runs the worker alone uses the file; the screen reaches the device only through

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
+#include "recorder/core/file_growth.h"
 #include "recorder/core/recording_size_patcher.h"
 #include "recorder/core/wave_in_device.h"
 #include "recorder/core/wave_out_device.h"
@@ -78,8 +79,7 @@ void RecordingEngine::RecordingPass() {
   if (file_.Reopen(path_, state_.isGsm)) {
     RecordIntoFile();
   } else {
-    // Reopen has said why. Nothing can be recorded; the pass ends when the user stops it.
-    WaitUntilStopped();
+    // Reopen has said why. Nothing can be recorded.
     listener_->OnCaptureLoopEnded();
   }
   power_->StopKeepAwakeTimer();
@@ -87,25 +87,30 @@ void RecordingEngine::RecordingPass() {
   state_.appendMode = false;
   RestoreBacklight(*power_, state_);
   state_.passFinished = true;
+  // Still set: nobody stopped the pass, it ended by itself.
+  if (state_.recording.exchange(false)) listener_->OnRecordingPassEndedByItself();
 }
 
 void RecordingEngine::RecordIntoFile() {
   const bool isGsm = state_.isGsm;
+  const std::optional<PassStart> pass = PrepareFile(KindOf(state_));
+  if (!pass) {
+    // The file may not be recorded into and PrepareFile has said why; the pass ends now.
+    listener_->OnCaptureLoopEnded();
+    return;
+  }
   device_.Allocate(isGsm ? kGsmRecordBlock : kPcmCaptureBuffer, kCaptureBuffers);
-  const RecordingPassKind kind = KindOf(state_);
-  std::int64_t start = HeaderSize(isGsm);
-  const std::uint32_t startSize = PrepareFile(kind, &start);
-  state_.recordPosition = static_cast<std::uint32_t>(start);
+  state_.recordPosition = static_cast<std::uint32_t>(pass->start);
 
   if (device_.Open(CaptureFormat(state_), kWaveMapper) == kMmSysErrNoError) device_.Start();
   std::uint64_t written = 0;
-  bool cardGone = CaptureLoop(kind, startSize, start, &written);
+  bool cardGone = CaptureLoop(*pass, &written);
   listener_->OnCaptureLoopEnded();
   // The last blocks the stream holds may not fit either, though the pass was stopped.
   if (!cardGone && !file_.Flush() && file_.IsOpen())
-    cardGone = EndOnRefusal(start, isGsm ? kGsmRecordBlock : kPcmRecordBlock, &written);
+    cardGone = EndOnRefusal(*pass, isGsm ? kGsmRecordBlock : kPcmRecordBlock, &written);
 
-  file_.PatchSizes(NewDataSize(kind, startSize, written, start, isGsm), isGsm);
+  file_.PatchSizes(NewDataSize(pass->kind, pass->dataSize, written, pass->start, isGsm), isGsm);
   device_.Close();
   device_.Free();
   // Ready for playback, unless the card that held it went away.
@@ -116,46 +121,40 @@ void RecordingEngine::RecordIntoFile() {
   }
 }
 
-std::uint32_t RecordingEngine::PrepareFile(RecordingPassKind kind, std::int64_t* start) {
+std::optional<RecordingEngine::PassStart> RecordingEngine::PrepareFile(RecordingPassKind kind) {
   const bool isGsm = state_.isGsm;
   const std::int64_t header = HeaderSize(isGsm);
-  std::uint32_t dataSize = 0;
-  std::int64_t length = header;
-  if (kind != RecordingPassKind::kNew) {
-    // The size the header holds, and the bytes the file really holds after it: a file
-    // whose last pass never reached its final patch has a smaller size in its header.
-    // Both are read before the header is rewritten.
-    file_.ReadDataSizeField(isGsm, &dataSize);
-    length = std::max(file_.Length(isGsm), header);
-    dataSize = static_cast<std::uint32_t>(
-        std::min<std::int64_t>(std::max<std::int64_t>(dataSize, length - header), UINT32_MAX));
+  const FileGrowth growth = kind == RecordingPassKind::kNew
+                                ? FileGrowth::kUnrecorded
+                                : CheckFileGrowth(file_.layout(), isGsm, state_.rate, state_.bits);
+  if (growth == FileGrowth::kUnrecorded) {
+    // WriteHeaderTail leaves the stream at the data start.
+    file_.WriteHeaderTail(state_.rate, static_cast<std::uint16_t>(state_.bits), isGsm, 0);
+    return PassStart{RecordingPassKind::kNew, 0, header, 0};
   }
-  file_.WriteHeaderTail(state_.rate, static_cast<std::uint16_t>(state_.bits), isGsm, dataSize);
+  if (growth != FileGrowth::kGrows) {
+    platform_.messageBoxes->Show(0, std::u16string(FileGrowthRefusal(growth)),
+                                 kFileGrowthRefusalCaption, kMbOk | kMbIconError);
+    return std::nullopt;
+  }
 
-  switch (kind) {
-    case RecordingPassKind::kOverwrite:
-      // Never inside the header, never past the end.
-      *start = std::min<std::int64_t>(OverwriteStart(state_.overwriteOffset, isGsm), length);
-      file_.Seek(*start, SeekOrigin::kStart);
-      break;
-    case RecordingPassKind::kAppend:
-      file_.Seek(0, SeekOrigin::kEnd);
-      *start = file_.DataPosition(isGsm) + header;
-      break;
-    case RecordingPassKind::kNew:
-      *start = header;  // WriteHeaderTail left the stream at the data start
-      break;
-  }
-  return dataSize;
+  // The audio the file holds, its header sizes stale or not, in whole samples or blocks: a
+  // partial one at the end (a write cut short) is no audio, and blocks written after it
+  // would be out of step.
+  const WaveLayout& layout = file_.layout();
+  const std::int64_t audio = std::min<std::int64_t>(AudioBytes(layout, isGsm), UINT32_MAX);
+  PassStart pass{kind, static_cast<std::uint32_t>(audio), header + audio,
+                 layout.dataStart - header};
+  // An overwrite starts never inside the header and never past the end of the audio.
+  if (kind == RecordingPassKind::kOverwrite)
+    pass.start = std::min(OverwriteStart(state_.overwriteOffset, isGsm), header + audio);
+  file_.Seek(pass.start + pass.shift, SeekOrigin::kStart);
+  return pass;
 }
 
-bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSize,
-                                  std::int64_t start, std::uint64_t* written) {
-  if (!device_.IsOpen()) {
-    // The device has said why it did not open; there is nothing to read.
-    WaitUntilStopped();
-    return false;
-  }
+bool RecordingEngine::CaptureLoop(const PassStart& pass, std::uint64_t* written) {
+  // The device has said why it did not open; there is nothing to read.
+  if (!device_.IsOpen()) return false;
   const bool isGsm = state_.isGsm;
   const std::uint32_t block = isGsm ? kGsmRecordBlock : kPcmRecordBlock;
   std::vector<std::uint8_t> buffer(block);
@@ -163,16 +162,13 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
   // the storage in larger pieces, which saves a system call per block. The patcher
   // flushes it once a second, so a crash loses no more than before.
   file_.HoldBackWrites(kHeldBackBytes);
-  RecordingSizePatcher patcher(*platform_.fs, path_, file_, isGsm,
+  RecordingSizePatcher patcher(*platform_.fs, path_, file_, file_.layout(),
                                std::max(state_.ByteRate(), block));
   std::uint64_t captured = 0;
 
   while (state_.recording) {
-    if (device_.Read(buffer.data(), block) < block) {
-      // No buffer can come any more; the device has said why.
-      WaitUntilStopped();
-      break;
-    }
+    // No buffer can come any more; the device has said why.
+    if (device_.Read(buffer.data(), block) < block) break;
     ++captured;
     if (state_.paused) {
       if (isGsm) state_.pauseSeen = true;
@@ -185,25 +181,25 @@ bool RecordingEngine::CaptureLoop(RecordingPassKind kind, std::uint32_t startSiz
     // short write does.
     const std::uint64_t withBlock = *written + block;
     if (file_.Write(buffer.data(), block) < block ||
-        !patcher.OnWritten(withBlock, NewDataSize(kind, startSize, withBlock, start, isGsm))) {
-      return EndOnRefusal(start, block, written);
+        !patcher.OnWritten(withBlock,
+                           NewDataSize(pass.kind, pass.dataSize, withBlock, pass.start, isGsm))) {
+      return EndOnRefusal(pass, block, written);
     }
     *written = withBlock;
-    state_.recordPosition = static_cast<std::uint32_t>(start + *written);
+    state_.recordPosition = static_cast<std::uint32_t>(pass.start + *written);
     listener_->OnBlockCaptured(captured, true);
   }
   return false;
 }
 
-bool RecordingEngine::EndOnRefusal(std::int64_t start, std::uint32_t block,
+bool RecordingEngine::EndOnRefusal(const PassStart& pass, std::uint32_t block,
                                    std::uint64_t* written) {
   if (CardWentAway()) return true;
   // The storage may have refused blocks held back from earlier writes too: the sizes
   // count only the whole blocks the file really took.
-  const std::int64_t took = std::max<std::int64_t>(file_.Position() - start, 0);
+  const std::int64_t took = std::max<std::int64_t>(file_.Position() - pass.start - pass.shift, 0);
   *written = std::min<std::uint64_t>(*written, static_cast<std::uint64_t>(took) / block * block);
-  platform_.messageBoxes->Show(0, u"Recording fail due to unsufficient memory space", u"Error!",
-                               kMbOk | kMbIconError);
+  platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption, kMbOk | kMbIconError);
   return false;
 }
 
@@ -211,10 +207,6 @@ bool RecordingEngine::CardWentAway() const {
   // The screen may not have heard of the removal yet; the failed write already tells.
   const ErrorCode error = platform_.fs->LastError();
   return state_.keepFileClosed || error == kErrorNotReady || error == kErrorPathNotFound;
-}
-
-void RecordingEngine::WaitUntilStopped() {
-  while (state_.recording) std::this_thread::sleep_for(kDevicePoll);
 }
 
 std::uint32_t ElapsedRecordingSeconds(const TransportState& state) {

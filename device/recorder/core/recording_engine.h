@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,10 @@ class WaveInDevice;
 // Blocks moved per capture read: PCM 1024 bytes, GSM one second (1625 bytes).
 inline constexpr std::uint32_t kPcmRecordBlock = 1024;
 inline constexpr std::uint32_t kGsmRecordBlock = 1625;
+
+// What the user is told when the volume that holds the recording is full.
+inline constexpr char16_t kVolumeFullMessage[] = u"Recording fail due to unsufficient memory space";
+inline constexpr char16_t kVolumeFullCaption[] = u"Error!";
 
 class RecordingEngine {
  public:
@@ -48,21 +53,30 @@ class RecordingEngine {
   void StopRecordingPass(std::chrono::milliseconds waitStep = std::chrono::milliseconds(300));
 
  private:
+  // Where a pass records. Offsets in `start` are those of the fixed layout, as the screen
+  // and the sizes count them; the file's own offset is start + shift, shift being how far
+  // its data start lies from the fixed one.
+  struct PassStart {
+    RecordingPassKind kind;  // a file never recorded into is recorded as a new one
+    std::uint32_t dataSize;  // the data size the pass starts from
+    std::int64_t start;      // the first sample the pass writes
+    std::int64_t shift;
+  };
+
   void RecordingPass();
   // The pass on a file that opened: header, capture loop, sizes, device closed.
   void RecordIntoFile();
-  // Writes the header and positions the file for the samples. Returns the data size the
-  // pass starts from and sets *start to the offset of the first sample it writes.
-  std::uint32_t PrepareFile(RecordingPassKind kind, std::int64_t* start);
+  // Writes a new recording's header, or checks that an existing file may grow, and
+  // positions the file for the samples. None (after saying why, the file untouched) when
+  // the file must not be recorded into.
+  std::optional<PassStart> PrepareFile(RecordingPassKind kind);
   // True when it ended because the card holding the file went away.
-  bool CaptureLoop(RecordingPassKind kind, std::uint32_t startSize, std::int64_t start,
-                   std::uint64_t* written);
+  bool CaptureLoop(const PassStart& pass, std::uint64_t* written);
   // After the file refused a write or a flush: true when the card went away; otherwise
   // cuts *written to the whole blocks the file took and says the volume is full.
-  bool EndOnRefusal(std::int64_t start, std::uint32_t block, std::uint64_t* written);
+  bool EndOnRefusal(const PassStart& pass, std::uint32_t block, std::uint64_t* written);
   // A short write that comes from a removed card rather than a full volume.
   bool CardWentAway() const;
-  void WaitUntilStopped();
 
   const Platform& platform_;
   TransportState& state_;

@@ -8,11 +8,11 @@
 namespace plx {
 
 RecordingSizePatcher::RecordingSizePatcher(FileSystem& fs, const std::u16string& path,
-                                           WaveFile& recording, bool isGsm,
+                                           WaveFile& recording, const WaveLayout& layout,
                                            std::uint32_t bytesPerPatch)
     : stream_(fs.Open(path, OpenMode::kReadWrite)),
       recording_(recording),
-      isGsm_(isGsm),
+      layout_(layout),
       bytesPerPatch_(bytesPerPatch == 0 ? 1 : bytesPerPatch),
       nextPatchAt_(bytesPerPatch_) {}
 
@@ -34,11 +34,11 @@ void RecordingSizePatcher::Close() {
 bool RecordingSizePatcher::Patch(std::uint32_t dataSize) {
   // Sizes for data that never reached the file would make a crash look like lost audio.
   if (!recording_.Flush()) return false;
-  std::vector<std::uint8_t> bytes;
-  AppendLe32(bytes, dataSize);
-  AppendLe32(bytes, RiffSizeFor(dataSize, isGsm_));
-  if (stream_->Seek(DataSizeOffset(isGsm_), SeekOrigin::kStart)) stream_->Write(bytes.data(), 4);
-  if (stream_->Seek(kRiffSizeOffset, SeekOrigin::kStart)) stream_->Write(bytes.data() + 4, 4);
+  for (const SizeField& field : SizeFieldsFor(layout_, dataSize)) {
+    std::vector<std::uint8_t> bytes;
+    AppendLe32(bytes, field.value);
+    if (stream_->Seek(field.offset, SeekOrigin::kStart)) stream_->Write(bytes.data(), bytes.size());
+  }
   return true;
 }
 

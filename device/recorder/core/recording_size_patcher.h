@@ -1,15 +1,16 @@
-// Keeps the two header sizes of a recording current while its pass runs, so that a
-// recording whose program dies mid-pass is still readable up to about its last second.
-// It writes through a stream of its own, never the recording's WaveFile, and only at the
-// two size fields; the pass still patches the final sizes itself when it ends. Before each
-// patch it flushes the recording's stream, so the sizes never claim bytes that stream
-// still holds back.
+// Keeps the size fields of a recording current while its pass runs, so that a recording
+// whose program dies mid-pass is still readable up to about its last second. It writes
+// through a stream of its own, never the recording's WaveFile, and only at the size fields
+// where the file's layout holds them (SizeFieldsFor); the pass still patches the final
+// sizes itself when it ends. Before each patch it flushes the recording's stream, so the
+// sizes never claim bytes that stream still holds back.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "common/wave_layout.h"
 #include "platform/fs.h"
 
 namespace plx {
@@ -18,10 +19,10 @@ class WaveFile;
 
 class RecordingSizePatcher {
  public:
-  // Opens its own stream on path, the file `recording` writes. A file that cannot be
-  // opened leaves the patcher idle.
-  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, WaveFile& recording, bool isGsm,
-                       std::uint32_t bytesPerPatch);
+  // Opens its own stream on path, the file `recording` writes, whose layout at the start
+  // of the pass is layout. A file that cannot be opened leaves the patcher idle.
+  RecordingSizePatcher(FileSystem& fs, const std::u16string& path, WaveFile& recording,
+                       const WaveLayout& layout, std::uint32_t bytesPerPatch);
   ~RecordingSizePatcher();
 
   // Called after each block reaches the file with the bytes written by the pass so far and
@@ -37,7 +38,7 @@ class RecordingSizePatcher {
 
   std::unique_ptr<FileStream> stream_;
   WaveFile& recording_;
-  bool isGsm_;
+  WaveLayout layout_;
   std::uint32_t bytesPerPatch_;
   std::uint64_t nextPatchAt_;
 };

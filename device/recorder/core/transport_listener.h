@@ -21,6 +21,10 @@ class TransportListener {
   }
   // Worker: the capture loop has ended; the display timer stops.
   virtual void OnCaptureLoopEnded() {}
+  // Worker, as the last step of a recording pass that ended before it was stopped (the
+  // capture device did not open, the file took no more, it could not be opened): the
+  // screen, which still shows a recording, shows that it has ended.
+  virtual void OnRecordingPassEndedByItself() {}
 
   // User-interface thread, in StartPlaybackPass before the worker starts: duration and
   // scale of the recording are computed and the volume slider is shown.

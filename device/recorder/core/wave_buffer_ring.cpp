@@ -1,6 +1,5 @@
 #include "recorder/core/wave_buffer_ring.h"
 
-#include <limits>
 #include <new>
 
 namespace plx {
@@ -10,7 +9,7 @@ bool WaveBufferRing::Create(std::uint32_t bufferLength, std::uint32_t count) {
   if (bufferLength == 0 || count == 0) return false;
   std::uint64_t size = static_cast<std::uint64_t>(count) * sizeof(WaveHeader) +
                        static_cast<std::uint64_t>(count) * bufferLength;
-  if (size > std::numeric_limits<std::size_t>::max()) return false;
+  if (size > kMaxBytes) return false;
   // sizeof(WaveHeader) keeps the data areas aligned behind the headers.
   block_ = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]();
   if (!block_) return false;

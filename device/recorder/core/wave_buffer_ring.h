@@ -16,7 +16,12 @@ class WaveBufferRing {
   WaveBufferRing(const WaveBufferRing&) = delete;
   WaveBufferRing& operator=(const WaveBufferRing&) = delete;
 
-  // Replaces any block held; false (and nothing held) when it cannot be allocated.
+  // The most one ring holds, headers and data together: far more than any pass asks for
+  // (a few buffers of a few KB), and little enough that a ring never strains the machine.
+  static constexpr std::uint64_t kMaxBytes = 16 * 1024 * 1024;
+
+  // Replaces any block held; false (and nothing held) when it cannot be allocated or
+  // would hold more than kMaxBytes.
   bool Create(std::uint32_t bufferLength, std::uint32_t count);
   void Release();
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/msgbox.h"
+#include "recorder/core/device_open_error.h"
 
 namespace plx {
 
@@ -51,13 +52,20 @@ void WaveInDevice::Free() {
 
 WaveResult WaveInDevice::Open(const WaveFormat& format, std::uint32_t deviceId) {
   WaveResult result = kMmSysErrNoDriver;
+  std::string detail = "no audio service";
   if (platform_.audio) {
     result = platform_.audio->OpenWaveIn(&device_, deviceId, format, &DeviceCallback,
                                          reinterpret_cast<std::uintptr_t>(this));
+    detail = platform_.audio->LastErrorDetail();
   }
+  openError_.clear();
   if (result != kMmSysErrNoError) {
     device_.reset();
-    ShowError();
+    openError_ = DeviceOpenFailure(u"Microphone", result, detail);
+    if (platform_.messageBoxes) {
+      platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(openError_), u"",
+                                   kMbOk | kMbIconError);
+    }
   }
   started_ = false;
   return result;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/context.h"
@@ -30,8 +31,11 @@ class WaveInDevice {
   // From the device's audio thread: counts a returned buffer.
   virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1, std::uintptr_t param2);
 
-  // Opens the capture device (the engines pass kWaveMapper); "error" on failure.
+  // Opens the capture device (the engines pass kWaveMapper). On failure openError() says
+  // which device failed and why, and "Device Open Error" shows it.
   WaveResult Open(const WaveFormat& format, std::uint32_t deviceId);
+  // Why the last Open failed ("Microphone: ALSA device ..."); empty after one that opened.
+  const std::u16string& openError() const { return openError_; }
   // Queues every buffer and starts capture; each failure shows "error". Without an open
   // device there is nothing to start.
   void Start();
@@ -66,6 +70,7 @@ class WaveInDevice {
   // Buffers handed to the device and not yet consumed; only the reading thread uses it.
   std::uint32_t atDevice_ = 0;
   bool started_ = false;
+  std::u16string openError_;
 };
 
 }  // namespace plx

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/msgbox.h"
+#include "recorder/core/device_open_error.h"
 
 namespace plx {
 WaveOutDevice::~WaveOutDevice() {
@@ -57,13 +58,16 @@ std::uint32_t WaveOutDevice::DeviceCount() const {
 
 WaveResult WaveOutDevice::Open(const WaveFormat& format, std::uint32_t deviceId) {
   WaveResult result = kMmSysErrNoDriver;
+  std::string detail = "no audio service";
   std::unique_ptr<WaveOut> device;
   if (platform_.audio) {
     result = platform_.audio->OpenWaveOut(&device, deviceId, format, &DeviceCallback,
                                           reinterpret_cast<std::uintptr_t>(this));
+    detail = platform_.audio->LastErrorDetail();
   }
+  openError_.clear();
   if (result != kMmSysErrNoError) {
-    Show(u"error");
+    openError_ = DeviceOpenFailure(u"Speaker", result, detail);
     return result;
   }
   std::lock_guard lock(deviceMutex_);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/context.h"
@@ -30,9 +31,12 @@ class WaveOutDevice {
   // From the device's audio thread: counts a buffer handed back.
   virtual void OnDeviceMessage(std::uint32_t message, std::uintptr_t param1, std::uintptr_t param2);
 
-  // Opens render device `deviceId` (or kWaveMapper) and returns the platform's result;
-  // a failure also shows "error".
+  // Opens render device `deviceId` (or kWaveMapper) and returns the platform's result.
+  // A failure shows nothing: the caller, which may try other devices, reports it with
+  // openError().
   WaveResult Open(const WaveFormat& format, std::uint32_t deviceId);
+  // Why the last Open failed ("Speaker: ALSA device ..."); empty after one that opened.
+  const std::u16string& openError() const { return openError_; }
   // Takes all `length` bytes into buffers, sending each buffer as it fills and waiting in
   // 10 ms steps for a free one. A buffer that is not full is kept for the next Write or
   // for Flush. False at once, taking nothing, when no device is open.
@@ -74,6 +78,7 @@ class WaveOutDevice {
   std::uint32_t currentIndex_ = 0;
   std::atomic<std::uint32_t> freeCount_{0};
   BufferSignal bufferReturned_;
+  std::u16string openError_;
 };
 
 }  // namespace plx

@@ -23,6 +23,21 @@ std::int64_t OverwriteStart(std::int64_t position, bool isGsm) {
   return std::max(position, HeaderSize(isGsm));
 }
 
+std::int64_t AudioBytes(const WaveLayout& layout, bool isGsm) {
+  if (!layout.hasData) return 0;
+  const std::int64_t align =
+      isGsm ? kGsmBlockAlign : std::max<std::int64_t>(layout.format.blockAlign, 1);
+  return layout.dataLength - layout.dataLength % align;
+}
+
+std::int64_t FixedLayoutLength(const WaveLayout& layout, bool isGsm) {
+  return HeaderSize(isGsm) + AudioBytes(layout, isGsm);
+}
+
+std::int64_t TimedLength(const WaveLayout& layout, bool isGsm) {
+  return layout.hasData ? FixedLayoutLength(layout, isGsm) : layout.fileLength;
+}
+
 std::uint32_t NewDataSize(RecordingPassKind kind, std::uint32_t oldDataSize, std::uint64_t written,
                           std::int64_t overwriteOffset, bool isGsm) {
   std::uint64_t size = written;

@@ -1,8 +1,13 @@
-// Position rules shared by the recording and playback engines. Positions are file
-// offsets, header included.
+// Position rules shared by the recording and playback engines. Positions are offsets in
+// the recording's fixed layout, header included: its audio follows a header of 44 bytes
+// (52 for GSM). For a recording the recorder wrote, they are its file offsets; a file from
+// elsewhere, whose audio starts somewhere else, is counted as if it started there too, and
+// the engines add the difference when they reach the file.
 #pragma once
 
 #include <cstdint>
+
+#include "common/wave_layout.h"
 
 namespace plx {
 
@@ -13,6 +18,16 @@ std::int64_t AlignTapPosition(std::int64_t position, bool isGsm);
 
 // Where an overwrite really starts: never inside the header (44 PCM, 52 GSM).
 std::int64_t OverwriteStart(std::int64_t position, bool isGsm);
+
+// The audio of the file of layout that the engines play and count: the data chunk's bytes
+// in whole samples (GSM: 65-byte blocks); 0 without a data chunk.
+std::int64_t AudioBytes(const WaveLayout& layout, bool isGsm);
+// The length of the recording in the fixed layout: header plus AudioBytes.
+std::int64_t FixedLayoutLength(const WaveLayout& layout, bool isGsm);
+// The length its playing time is shown for: FixedLayoutLength, or for a file without a
+// data chunk (no recording, or one whose header was never written) its whole length, as
+// the fixed layout counts it.
+std::int64_t TimedLength(const WaveLayout& layout, bool isGsm);
 
 enum class RecordingPassKind { kNew, kAppend, kOverwrite };
 

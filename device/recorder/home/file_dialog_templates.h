@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "platform/ui.h"
+#include "platform/ui_resources.h"
 
 namespace plx {
 

@@ -1,9 +1,12 @@
 #include "recorder/home/file_information_texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "common/wave_layout.h"
 #include "platform/text.h"
+#include "recorder/core/wave_positions.h"
 
 namespace plx {
 namespace {
@@ -28,8 +31,9 @@ std::uint32_t PlayingSeconds(std::uint32_t size, std::uint32_t sampleRate) {
 
 }  // namespace
 
-FileInformationLines FileInformationFor(std::uint32_t size, const WaveFileFormat& format) {
-  std::uint32_t seconds = PlayingSeconds(size, format.samplesPerSec);
+FileInformationLines FileInformationFor(std::uint32_t size, std::uint32_t timedSize,
+                                        const WaveFileFormat& format) {
+  std::uint32_t seconds = PlayingSeconds(timedSize, format.samplesPerSec);
   const std::u16string channels = format.channels == 1 ? u"Mono" : u"Stereo";
   const std::u16string rate = Format("%ukHz", format.samplesPerSec / 1000);
 
@@ -45,7 +49,7 @@ FileInformationLines FileInformationFor(std::uint32_t size, const WaveFileFormat
     lines.formatLine = channels + u", " + bits + u", PCM " + rate;
   } else if (format.formatTag == kGsmFormatTag) {
     lines.formatLine = channels + u", GSM 6.10 " + rate;
-    seconds = size / kGsmBytesPerSecond;
+    seconds = timedSize / kGsmBytesPerSecond;
   } else {
     lines.formatLine = kUnknownFormatLine;
   }
@@ -58,20 +62,16 @@ FileInformationLines FileInformationFor(std::uint32_t size, const WaveFileFormat
 }
 
 FileInformationLines FileInformationTexts(FileSystem& fs, const std::u16string& path) {
-  std::array<std::uint8_t, kPcmHeaderSize> header{};
   // Read only: a read-only recording, or one on a write-protected card, is shown too.
-  if (auto stream = fs.Open(path, OpenMode::kRead)) {
-    std::size_t got = 0;
-    while (got < header.size()) {
-      const std::size_t n = stream->Read(header.data() + got, header.size() - got);
-      if (n == 0) break;
-      got += n;
-    }
-    stream->Close();
-  }
+  const WaveLayout layout = ReadWaveLayout(fs, path);
   FindData data;
-  const std::uint64_t size = fs.GetAttributes(path, &data) ? data.size : 0;
-  return FileInformationFor(static_cast<std::uint32_t>(size), ParseFormatFields(header.data()));
+  const auto size = static_cast<std::uint32_t>(fs.GetAttributes(path, &data) ? data.size : 0);
+  const bool isGsm = layout.format.formatTag == kGsmFormatTag;
+  const std::uint32_t timedSize = layout.hasData
+                                      ? static_cast<std::uint32_t>(std::min<std::int64_t>(
+                                            TimedLength(layout, isGsm), UINT32_MAX))
+                                      : size;
+  return FileInformationFor(size, timedSize, layout.format);
 }
 
 }  // namespace plx

@@ -1,6 +1,7 @@
 #include "recorder/home/filename_template.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/text.h"
 
@@ -100,6 +101,12 @@ std::u16string ExpandFilenameTemplate(const std::u16string& templateText, const 
   }
   if (!EndsWith(templateText, u".wav") && !EndsWith(templateText, u".WAV")) name += u".WAV";
   return name;
+}
+
+std::u16string NumberedName(const std::u16string& name, int n) {
+  std::size_t dot = name.rfind(u'.');
+  if (dot == std::u16string::npos) dot = name.size();
+  return name.substr(0, dot) + u"-" + W(std::to_string(n)) + name.substr(dot);
 }
 
 }  // namespace plx

@@ -14,4 +14,9 @@ namespace plx {
 // and is not made unique.
 std::u16string ExpandFilenameTemplate(const std::u16string& templateText, const Clock& clock);
 
+// The name a new recording takes when name is taken: for n = 2, 3, ... "-n" before its
+// extension, the text from the last dot ("0612 1530 45.WAV", 2: "0612 1530 45-2.WAV");
+// at the end of a name without one.
+std::u16string NumberedName(const std::u16string& name, int n);
+
 }  // namespace plx

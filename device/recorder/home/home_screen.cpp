@@ -146,7 +146,13 @@ void HomeScreen::BuildKeypad() {
         }
       }
     }
-    if (Control* c = Item(id)) c->Invalidate();
+    if (Control* c = Item(id)) {
+      if (app_ != nullptr)
+        c->SetAccessibleName(
+            KeypadButtonName(button, FunctionForButton(app_->buttons(), ScreenMode::Home, button),
+                             tapIcons_[b].code));
+      c->Invalidate();
+    }
   }
   keypadBuilt_ = true;
   RegisterHotKeys();

@@ -36,10 +36,10 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
       NewRecordingName();
       ActiveRecording.opensExisting = false;
       if (settings_->beepOnRec) ui().MessageBeep();
-      // A name that is taken opens that recording in Idle mode instead of recording.
-      OpenRecordScreen(
-          folders_->locator().IsFile(ActiveRecording.folderPath + ActiveRecording.newFileName),
-          false);
+      // Record always records, into a file of its own: when the name is taken (by an
+      // earlier recording, or by another recorder that is recording into it now), the
+      // record screen takes the next free numbered name.
+      OpenRecordScreen(false, false);
       break;
     case F::GoToRecPlusScreen: {
       std::u16string name;

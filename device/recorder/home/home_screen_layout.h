@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
 #include "recorder/shell/hardware_button.h"
 
 namespace plx {

@@ -69,7 +69,11 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
       FollowRename(screen, folder, oldName, newName);
     };
     RecordScreenDialog dialog(platform, setup);
-    return dialog.DoModal(&screen);
+    const int result = dialog.DoModal(&screen);
+    // The screen ends itself with its result (Cancel: the card it recorded on went away).
+    // When the program was ended under it, its loop gives Cancel too, but nothing
+    // happened that the home screen must follow: the storage location stays.
+    return dialog.controller().closed() ? result : kIdOk;
   };
 
   // The file dialogs are shown over the home window.

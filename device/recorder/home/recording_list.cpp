@@ -1,6 +1,7 @@
 #include "recorder/home/recording_list.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/fs.h"
@@ -8,6 +9,16 @@
 #include "recorder/alarms/alarm_schedule.h"
 
 namespace plx {
+namespace {
+
+// The name (folded) ends in the extension ".wav".
+bool IsWaveFileName(const std::u16string& folded) {
+  constexpr std::u16string_view kExtension = u".wav";
+  return folded.size() >= kExtension.size() &&
+         std::u16string_view(folded).substr(folded.size() - kExtension.size()) == kExtension;
+}
+
+}  // namespace
 
 RecordingList::RecordingList(const Platform& platform, AlarmDatabase* alarms,
                              PreferencesRecord* settings, RecordingListView* view)
@@ -80,8 +91,10 @@ void RecordingList::ListFolder() {
       continue;
     }
     if (folded.find(u".wav") == std::u16string::npos) continue;  // ".WAV" in any case
-    if (data.size < kSmallestRecording) {
-      // Deleted or not, it is not listed.
+    if (data.size < kSmallestRecording && IsWaveFileName(folded)) {
+      // An aborted recording, with little more than its header. Deleted or not, it is not
+      // listed. Files that only hold ".wav" inside their names were not made here and are
+      // listed as they are.
       fs.DeleteFile(folder_ + data.name);
       continue;
     }

@@ -29,8 +29,9 @@ inline constexpr int kRecordingListId = 1073;
 inline constexpr char16_t kNameColumnTitle[] = u"Name";
 inline constexpr char16_t kSizeColumnTitle[] = u"Size";
 inline constexpr char16_t kDateColumnTitle[] = u"Date";
-// Files below this size (aborted recordings with little more than a header) are deleted
-// when their folder is listed.
+// Recordings below this size (aborted ones with little more than a header) are deleted
+// when their folder is listed. Only names whose extension is ".wav", in any case, are
+// recordings: "notes.wav.txt" is listed, never deleted.
 inline constexpr std::uint64_t kSmallestRecording = 1024;
 
 struct ListColor {

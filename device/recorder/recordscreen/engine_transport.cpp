@@ -67,6 +67,11 @@ void EngineTransport::OnBlockCaptured(std::uint64_t blocksCaptured, bool kept) {
   if (observer_) observer_->OnBlockCaptured(blocksCaptured, kept);
 }
 
+void EngineTransport::OnRecordingPassEndedByItself() {
+  if (observer_) observer_->OnRecordingPassEndedByItself();
+  post_(recordscreen::kMsgRecordingEnded, 0, 0);
+}
+
 void EngineTransport::OnPlayPosition(std::uint32_t offset) {
   if (observer_) observer_->OnPlayPosition(offset);
   post_(recordscreen::kMsgPlayProgress, offset, 0);

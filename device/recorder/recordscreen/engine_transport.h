@@ -57,6 +57,7 @@ class EngineTransport : public Transport, private TransportListener {
  private:
   // Worker reports.
   void OnBlockCaptured(std::uint64_t blocksCaptured, bool kept) override;
+  void OnRecordingPassEndedByItself() override;
   void OnPlayPosition(std::uint32_t offset) override;
   void OnPlaybackPassEnded() override;
 

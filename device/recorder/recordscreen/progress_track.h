@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
 
 namespace plx {
 

@@ -11,6 +11,8 @@
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "recorder/core/file_growth.h"
+#include "recorder/core/recording_engine.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
@@ -29,6 +31,8 @@ namespace {
 
 constexpr std::uint32_t kDebounceMs = 250;
 constexpr char16_t kCantPlay[] = u"Can't Play. You must record first";
+// Numbered names tried when a new recording's name is taken, before giving up.
+constexpr int kMostNumberedNames = 999;
 // A GSM pause waits for the recorder to drop a block, but not for ever.
 constexpr int kPauseSeenSteps = 25;
 
@@ -67,17 +71,9 @@ bool StartsWith(const std::u16string& text, std::u16string_view prefix) {
 }
 
 bool HasRecordingHeader(FileSystem& fs, const std::u16string& path) {
-  std::unique_ptr<FileStream> stream = fs.Open(path, OpenMode::kRead);
-  if (!stream) return false;
-  std::uint8_t header[kGsmHeaderSize] = {};
-  std::size_t got = stream->Read(header, sizeof header);
-  stream->Close();
-  if (got < static_cast<std::size_t>(kPcmHeaderSize)) return false;
-  if ((header[0] != 'R' || header[1] != 'I' || header[2] != 'F' || header[3] != 'F' ||
-       header[8] != 'W' || header[9] != 'A' || header[10] != 'V' || header[11] != 'E')) {
-    return false;
-  }
-  WaveFileFormat f = ParseFormatFields(header);
+  const WaveLayout layout = ReadWaveLayout(fs, path);
+  if (!layout.isRiff || !layout.hasFormat || !layout.hasData) return false;
+  const WaveFileFormat& f = layout.format;
   if (f.formatTag == kGsmFormatTag) return f.samplesPerSec == 8000;
   if (f.formatTag != kPcmFormatTag) return false;
   if (f.samplesPerSec < 4000 || f.samplesPerSec > 48000) return false;
@@ -192,13 +188,56 @@ bool RecordScreenController::ExistingFileIsRecording(const std::u16string& path)
 }
 
 void RecordScreenController::OpenOrCreateFile() {
-  std::u16string path = CurrentPath();
-  FindData data;
-  bool ok = platform_.fs->GetAttributes(path, &data) ? file_.Open(path, isGsm_)
-                                                     : file_.Create(path, isGsm_);
-  if (!ok) {
+  bool ok = false;
+  if (!recording_.opensExisting &&
+      (recording_.mode == ScreenMode::Record || recording_.recPlusState == kRecPlusNewFile)) {
+    // A new recording: never one that exists by now.
+    ok = CreateNewRecordingFile();
+    if (!ok) recording_.recPlusState = kRecPlusNewFile;
+  } else {
+    std::u16string path = CurrentPath();
+    FindData data;
+    ok = platform_.fs->GetAttributes(path, &data) ? file_.Open(path, isGsm_)
+                                                  : file_.Create(path, isGsm_);
+    if (!ok) Warn(u"Error", u"File I/OError ");
+  }
+  if (!ok) recording_.mode = ScreenMode::Idle;
+}
+
+bool RecordScreenController::CreateNewRecordingFile() {
+  // The name was free when it was picked, but another recorder may have taken it since:
+  // the file is only ever created, never opened, so each recorder gets a file of its own.
+  const std::u16string wanted = currentFileName_;
+  std::u16string name = wanted;
+  for (int n = 2; !file_.Create(recording_.folderPath + name, isGsm_, /*onlyNew=*/true); ++n) {
+    if (platform_.fs->LastError() != kErrorFileExists || n > kMostNumberedNames) {
+      ReportCreateFailure();
+      return false;
+    }
+    name = NumberedName(wanted, n);
+  }
+  currentFileName_ = name;
+  view_.SetText(kNameField, currentFileName_);
+  nameShown_ = view_.Text(kNameField);
+  return true;
+}
+
+void RecordScreenController::ReportCreateFailure() {
+  // A full volume is said as such; the stream of a file that took no preamble may have
+  // been closed since, so its free space is asked too.
+  const bool full = platform_.fs->LastError() == kErrorDiskFull || [this] {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t totalBytes = 0;
+    return platform_.fs->DiskFreeSpace(recording_.folderPath, &freeBytes, &totalBytes) &&
+           freeBytes < static_cast<std::uint64_t>(HeaderBytes());
+  }();
+  if (full) {
+    if (platform_.messageBoxes) {
+      platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption,
+                                   kMbOk | kMbIconError);
+    }
+  } else {
     Warn(u"Error", u"File I/OError ");
-    recording_.mode = ScreenMode::Idle;
   }
 }
 
@@ -258,8 +297,9 @@ void RecordScreenController::OnModeChanged(bool fromWorker) {
 }
 
 void RecordScreenController::UpdateDuration() {
-  FindData data;
-  listedSize_ = platform_.fs->GetAttributes(CurrentPath(), &data) ? data.size : 0;
+  // A file from elsewhere is timed by its audio, not by its size.
+  const WaveLayout layout = ReadWaveLayout(*platform_.fs, CurrentPath());
+  listedSize_ = static_cast<std::uint64_t>(TimedLength(layout, isGsm_));
   durationSeconds_ = DurationSeconds(listedSize_, timing_, isGsm_);
   scaleSeconds_ = ScaleSeconds(durationSeconds_);
   std::u16string total = FormatHms(durationSeconds_);
@@ -308,6 +348,7 @@ void RecordScreenController::RefreshKeypad() {
     auto button = static_cast<HardwareButton>(b);
     ViewKeypadButton keypadButton(view_, button, &icons_[b]);
     SetKeypadIcon(platform_, source, keypadButton, recording_.mode, button);
+    NameKeypadButton(button);
   }
 }
 
@@ -315,6 +356,15 @@ void RecordScreenController::SetIcon(HardwareButton button, KeypadIcon code) {
   const KeypadIconEntry* entry = FindKeypadIcon(services_.icons, code);
   icons_[Index(button)] = code;
   if (entry != nullptr) view_.SetKeypadImages(button, *entry);
+  NameKeypadButton(button);
+}
+
+void RecordScreenController::NameKeypadButton(HardwareButton button) {
+  if (services_.buttons == nullptr) return;
+  view_.NameKeypadButton(
+      button,
+      KeypadButtonName(button, FunctionForButton(*services_.buttons, recording_.mode, button),
+                       icons_[Index(button)]));
 }
 
 void RecordScreenController::RefreshAlarmStatus() {
@@ -699,27 +749,25 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     RefreshAlarmStatus();
     recording_.opensExisting = false;
     Beep();
-    recording_.mode = ScreenMode::Record;
-    recording_.recPlusState = kRecPlusFirstPass;
+    const std::u16string recorded = currentFileName_;
     file_.Close();
-    std::u16string name =
+    currentFileName_ =
         services_.newFileName
             ? services_.newFileName()
             : ExpandFilenameTemplate(services_.settings->filenameTemplate, *platform_.clock);
-    // Never truncate a recording that already has the template's name.
-    FindData data;
-    std::u16string base = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
-    std::u16string extension = name.size() > 4 ? name.substr(name.size() - 4) : u"";
-    for (int n = 2; platform_.fs->GetAttributes(recording_.folderPath + name, &data); ++n) {
-      name = base + u"-" + W(std::to_string(n)) + extension;
+    if (!CreateNewRecordingFile()) {
+      // Nothing was made: the recording that was open stays open, in Idle mode.
+      currentFileName_ = recorded;
+      if (!file_.Open(CurrentPath(), isGsm_)) Warn(u"Error", u"File I/OError ");
+      return;
     }
-    currentFileName_ = name;
-    if (!file_.Create(CurrentPath(), isGsm_)) Warn(u"Error", u"File I/OError ");
-    view_.SetText(kNameField, currentFileName_);
-    nameShown_ = view_.Text(kNameField);
+    recording_.mode = ScreenMode::Record;
+    recording_.recPlusState = kRecPlusFirstPass;
     StartRecording({});
     OnModeChanged(false);
   } else if (recording_.recPlusState == kRecPlusNewFile) {
+    // The new file could not be made when the screen opened: it is made now.
+    if (!file_.IsOpen() && !CreateNewRecordingFile()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     recording_.recPlusState = kRecPlusFirstPass;
@@ -752,12 +800,7 @@ void RecordScreenController::CommandStop() {
   if (recording_.mode == ScreenMode::Record) {
     StopRecordingAndWait(milliseconds(300));
     PlaySound(u"STOP");
-    UpdateDuration();
-    ShowTotalTime();
-    recording_.mode = ScreenMode::Idle;
-    recording_.recPlusState = kRecPlusRecorded;
-    ShowSlider();
-    OnModeChanged(false);
+    ShowRecordingEnded(true);
   } else if (recording_.mode == ScreenMode::Playback) {
     transport_.StopPlaybackPass(false, milliseconds(300));
     ShowTotalTime();
@@ -765,6 +808,30 @@ void RecordScreenController::CommandStop() {
     ClearElapsed();
     ShowSlider();
   }
+}
+
+void RecordScreenController::ShowRecordingEnded(bool stopped) {
+  UpdateDuration();
+  recording_.mode = ScreenMode::Idle;
+  // Stop leaves a recorded file; a pass that ended by itself may have written nothing,
+  // and a file that holds no audio is still new: no time is claimed for it.
+  const bool recorded = stopped || listedSize_ > static_cast<std::uint64_t>(HeaderBytes());
+  recording_.recPlusState = recorded ? kRecPlusRecorded : kRecPlusNewFile;
+  if (recorded) {
+    ShowTotalTime();
+  } else {
+    ClearElapsed();
+  }
+  ShowSlider();
+  OnModeChanged(false);
+}
+
+void RecordScreenController::OnRecordingEnded() {
+  // Only the pass this screen shows running, and only once it is over: Stop, Play or
+  // Rewind may have ended it first.
+  if (closed_ || pass_ != Pass::kRecording || transport_.PassRunning()) return;
+  StopRecordingAndWait(milliseconds(300));
+  ShowRecordingEnded(false);
 }
 
 void RecordScreenController::CantPlay() { Warn(kCantPlay, u""); }
@@ -855,6 +922,7 @@ void RecordScreenController::CommandAppend() {
   if (!Debounced()) return;
   RecordingStart start{RecordingStart::Kind::kAppend, 0};
   if (recording_.mode == ScreenMode::Playback) {
+    if (!FileMayGrow()) return;
     StopPlaybackAndWait();
     recording_.mode = ScreenMode::Record;
     Sleep(1000);
@@ -865,6 +933,7 @@ void RecordScreenController::CommandAppend() {
       CantPlay();
       return;
     }
+    if (!FileMayGrow()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     Sleep(300);
@@ -887,6 +956,7 @@ void RecordScreenController::CommandOverwrite() {
       CantPlay();
       return;
     }
+    if (!FileMayGrow()) return;
     Beep();
     recording_.mode = ScreenMode::Record;
     ClearElapsed();
@@ -897,6 +967,7 @@ void RecordScreenController::CommandOverwrite() {
     StartRecording({RecordingStart::Kind::kOverwrite, static_cast<std::uint32_t>(offset)});
     OnModeChanged(false);
   } else if (recording_.mode == ScreenMode::Playback) {
+    if (!FileMayGrow()) return;
     Beep();
     transport_.ClearSkipRequests();
     std::int64_t offset = OverwriteStart(transport_.PlayPosition(), isGsm_);
@@ -905,6 +976,14 @@ void RecordScreenController::CommandOverwrite() {
     StartRecording({RecordingStart::Kind::kOverwrite, static_cast<std::uint32_t>(offset)});
     OnModeChanged(false);
   }
+}
+
+bool RecordScreenController::FileMayGrow() {
+  const WaveLayout layout = ReadWaveLayout(*platform_.fs, CurrentPath());
+  const FileGrowth growth = CheckFileGrowth(layout, isGsm_, timing_.rate, timing_.bits);
+  if (growth == FileGrowth::kGrows || growth == FileGrowth::kUnrecorded) return true;
+  Warn(std::u16string(FileGrowthRefusal(growth)), kFileGrowthRefusalCaption);
+  return false;
 }
 
 void RecordScreenController::CommandVolume(bool up) {

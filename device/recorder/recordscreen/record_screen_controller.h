@@ -89,6 +89,9 @@ class RecordScreenController {
   void OnModeChanged(bool fromWorker);
   // kMsgPlayProgress.
   void OnPlayProgress(std::uint32_t offset);
+  // kMsgRecordingEnded: the recording pass ended before it was stopped (the capture
+  // device did not open, the volume is full); the screen shows it has, as after Stop.
+  void OnRecordingEnded();
   void OnTimer(int id);
   // A tap on the screen outside its controls, in client pixels.
   void OnTap(Point point);
@@ -135,6 +138,10 @@ class RecordScreenController {
   void ChooseFormat();
   bool ExistingFileIsRecording(const std::u16string& path);
   void OpenOrCreateFile();
+  // Creates the file of a new recording named currentFileName_, or the next numbered
+  // name when that is taken; reports a failure, a full volume as such.
+  bool CreateNewRecordingFile();
+  void ReportCreateFailure();
 
   // Display.
   void SetMode(ScreenMode mode);
@@ -147,6 +154,7 @@ class RecordScreenController {
   void MarkerHome();
   void RefreshKeypad();
   void SetIcon(HardwareButton button, KeypadIcon code);
+  void NameKeypadButton(HardwareButton button);
   void RefreshAlarmStatus();
 
   // Commands.
@@ -155,6 +163,8 @@ class RecordScreenController {
   void CommandRecord(HardwareButton pressed);
   void CommandPauseRecording(HardwareButton pressed);
   void CommandStop();
+  // Idle mode after a recording pass; stopped: by Stop, which always leaves a recording.
+  void ShowRecordingEnded(bool stopped);
   void CommandPlay(HardwareButton pressed);
   // Idle: plays the open file from its start, or its last seconds when replay is set; a
   // file without a recording says it cannot.
@@ -164,6 +174,8 @@ class RecordScreenController {
   void CommandSkip(HardwareButton pressed, bool restart);
   void CommandAppend();
   void CommandOverwrite();
+  // Whether a pass may record into the open file; says why not when it may not.
+  bool FileMayGrow();
   void CommandVolume(bool up);
   void CommandDelete();
   void CommandEmail();

@@ -205,6 +205,9 @@ std::intptr_t RecordScreenDialog::OnMessage(unsigned message, std::uintptr_t w, 
     case kMsgPlayProgress:
       controller_->OnPlayProgress(static_cast<std::uint32_t>(w));
       return 0;
+    case kMsgRecordingEnded:
+      controller_->OnRecordingEnded();
+      return 0;
     case kMsgAlarmPlayerQuery:
       controller_->OnAlarmPlayerQuery();
       return 0;
@@ -311,6 +314,12 @@ void RecordScreenDialog::SetKeypadImages(HardwareButton button, const KeypadIcon
     if (k.button != button) continue;
     if (auto* b = ItemAs<ImageButton>(k.id)) b->SetImages(entry.normalImage, entry.pressedImage);
   }
+}
+
+void RecordScreenDialog::NameKeypadButton(HardwareButton button, const std::u16string& name) {
+  for (const KeypadId& k : kKeypadIds)
+    if (k.button == button)
+      if (Control* c = Item(k.id)) c->SetAccessibleName(name);
 }
 
 void RecordScreenDialog::RegisterHotKeys(ScreenMode mode) {

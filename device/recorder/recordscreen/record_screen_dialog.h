@@ -80,6 +80,7 @@ class RecordScreenDialog : public Dialog, private RecordScreenView {
   void ShowRecordingGraphic(bool shown) override;
   void SetSweep(const SweepPoints& points) override;
   void SetKeypadImages(HardwareButton button, const KeypadIconEntry& entry) override;
+  void NameKeypadButton(HardwareButton button, const std::u16string& name) override;
   void RegisterHotKeys(ScreenMode mode) override;
   void StartTimer(int id, int ms) override;
   void StopTimer(int id) override;

@@ -2,7 +2,8 @@
 // and timers.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_messages.h"
+#include "platform/ui_painter.h"
 
 namespace plx::recordscreen {
 
@@ -64,6 +65,8 @@ inline constexpr unsigned kMsgAlarmPlayerQuery = 1084;
 inline constexpr unsigned kMsgStorageCard = 33025;
 // Posted by the playback worker with the offset it plays; moves the marker.
 inline constexpr unsigned kMsgPlayProgress = kMsgUser + 700;
+// Posted by the recording worker when its pass ended before it was stopped.
+inline constexpr unsigned kMsgRecordingEnded = kMsgUser + 701;
 
 // Timers.
 inline constexpr int kDisplayTimer = 1;

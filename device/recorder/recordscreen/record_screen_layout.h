@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
+#include "platform/ui_painter.h"
 
 namespace plx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
 #include "recorder/recordscreen/sweep.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
@@ -39,6 +39,8 @@ class RecordScreenView {
   // The keypad button of a hardware button takes the images of an icon (the side button
   // has none on the graphic).
   virtual void SetKeypadImages(HardwareButton button, const KeypadIconEntry& entry) = 0;
+  // What the button now stands for, for automation (KeypadButtonName).
+  virtual void NameKeypadButton(HardwareButton, const std::u16string&) {}
   // The screen's hot keys for a mode; unregistered when the mode is Home.
   virtual void RegisterHotKeys(ScreenMode mode) = 0;
 

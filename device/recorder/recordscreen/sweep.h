@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ui.h"
+#include "platform/ui_geometry.h"
+#include "platform/ui_painter.h"
 
 namespace plx {
 

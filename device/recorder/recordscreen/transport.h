@@ -3,7 +3,8 @@
 // it, and tests use a fake.
 //
 // Every call is for the user-interface thread. A pass reports its end and its play
-// position to the screen by messages (kMsgModeChanged, kMsgPlayProgress), never by a
+// position to the screen by messages (kMsgModeChanged, kMsgPlayProgress, and
+// kMsgRecordingEnded for a recording pass that ended before it was stopped), never by a
 // call into it.
 #pragma once
 

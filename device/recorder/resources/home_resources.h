@@ -2,7 +2,7 @@
 // menus 158 and 159, the bar's and the list's bitmaps).
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_resources.h"
 
 namespace plx {
 

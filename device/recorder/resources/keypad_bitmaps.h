@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/ui.h"
+#include "platform/ui_resources.h"
 
 namespace plx {
 

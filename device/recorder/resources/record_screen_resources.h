@@ -2,7 +2,8 @@
 // bitmaps 653 (the recording graphic) and 666 (the alarm button).
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
+#include "platform/ui_resources.h"
 
 namespace plx {
 

@@ -1,7 +1,7 @@
 // Every resource of the recorder, gathered from the screens' own tables.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_resources.h"
 
 namespace plx {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/msgbox.h"
+#include "platform/window_handle.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/device_profile.h"
 #include "recorder/shell/hardware_button.h"

@@ -1,7 +1,9 @@
 #include "recorder/shell/handheld_programs.h"
 
 #include "platform/process.h"
-#include "platform/ui.h"
+#include "platform/ui_messages.h"
+#include "platform/ui_window.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/context.h"
+#include "platform/text.h"
 
 namespace plx {
 namespace {
@@ -135,6 +136,13 @@ const KeypadIconEntry* FindKeypadIcon(std::span<const KeypadIconEntry> table, Ke
   auto it = std::find_if(table.begin(), table.end(),
                          [code](const KeypadIconEntry& entry) { return entry.code == code; });
   return it == table.end() ? nullptr : &*it;
+}
+
+std::u16string KeypadButtonName(HardwareButton button, ButtonFunction function, KeypadIcon icon) {
+  const std::u16string_view name = ButtonFunctionName(function);
+  std::u16string text = std::u16string(HardwareButtonLabel(button)) + u" " +
+                        (name.empty() ? std::u16string(u"no function") : std::u16string(name));
+  return text + (icon == 0 ? u", no icon" : u", icon " + W(std::to_string(icon)));
 }
 
 bool SetKeypadIcon(const Platform& platform, const KeypadIconSource& source,

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/msgbox.h"
-#include "platform/ui.h"
+#include "platform/ui_painter.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
@@ -53,6 +54,10 @@ class KeypadButton {
   // Both images of entry become the button's images; the button shows entry.code.
   virtual void SetImages(const KeypadIconEntry& entry) = 0;
 };
+
+// How automation names a keypad button: the button, its function and the icon it shows
+// (0: none), for example "Right Nav Pad: Record, icon 5".
+std::u16string KeypadButtonName(HardwareButton button, ButtonFunction function, KeypadIcon icon);
 
 // What the icon choice reads from the application.
 struct KeypadIconSource {

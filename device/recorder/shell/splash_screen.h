@@ -3,7 +3,7 @@
 // button being released.
 #pragma once
 
-#include "platform/ui.h"
+#include "platform/ui_window.h"
 
 namespace plx {
 

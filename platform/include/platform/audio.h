@@ -145,7 +145,9 @@ class AudioSystem {
                                  std::uintptr_t instance) = 0;
   // The back end's own names of its devices, one line each, for status displays.
   virtual std::vector<std::string> DescribeDevices() = 0;
-  // The native reason of the last failed open, for diagnostics ("" when none).
+  // Why the calling thread's last open failed, naming the device the way the back end
+  // knows it and in its words ("ALSA device \"default\": No such file or directory");
+  // "" after an open that succeeded. Opens on other threads do not change it.
   virtual std::string LastErrorDetail() = 0;
 };
 

@@ -142,7 +142,8 @@ class FileSystem {
   // file moves between volumes (internal memory and a card) by copy and delete; a folder
   // does not (kErrorNotSupported).
   virtual bool Move(const std::u16string& from, const std::u16string& to) = 0;
-  // Deletes a file (a folder or a read-only file: kErrorAccessDenied).
+  // Deletes a file (a folder or a read-only file: kErrorAccessDenied; a file that a
+  // stream of any program holds open: kErrorSharingViolation).
   virtual bool DeleteFile(const std::u16string& path) = 0;
   // Free bytes (available to the caller) and total bytes of the host volume that holds
   // path: the device folder's file system for internal memory, the card's host folder's

@@ -22,6 +22,8 @@ class IniFile {
                     const std::string& fallback) const;
   int GetInt(const std::string& section, const std::string& key, int fallback) const;
   bool GetBool(const std::string& section, const std::string& key, bool fallback) const;
+  // yes, true, on, 1 and no, false, off, 0 in any case; nothing for other texts.
+  static std::optional<bool> ParseBool(std::string text);
   void Set(const std::string& section, const std::string& key, const std::string& value);
   void Remove(const std::string& section, const std::string& key);
   void RemoveSection(const std::string& section);

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/msgbox.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 

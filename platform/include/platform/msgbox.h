@@ -3,12 +3,11 @@
 // records what was shown (platform/testing/recording_message_boxes.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace plx {
+#include "platform/window_handle.h"
 
-using WindowHandle = std::uintptr_t;  // 0 is "no window"
+namespace plx {
 
 // Flags, combined with |.
 inline constexpr unsigned kMbOk = 0x0;

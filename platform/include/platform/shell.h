@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/msgbox.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 
@@ -44,7 +44,8 @@ class Shell {
   virtual bool MakeFullScreenDialog(WindowHandle window) = 0;
 
   // The input panel: its button on the menu bar and the panel itself, drawn over the
-  // bottom of the screen while raised.
+  // bottom of the screen while raised. Raised, it belongs to the newest window (a dialog
+  // raising it while it initialises, say) and goes down when that window is destroyed.
   virtual void ShowInputButton(bool shown) = 0;
   virtual bool IsInputButtonShown() const = 0;
   virtual void RaiseInputPanel(bool raised) = 0;

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 

@@ -36,6 +36,12 @@ class Clock {
   virtual SystemTime LocalTime() const = 0;
   // Milliseconds since the device started; wraps as a 32-bit count. Any thread.
   virtual std::uint32_t TickCount() const = 0;
+  // Nanoseconds of a steady counter with the finest resolution the host has, for timing
+  // runs shorter than a few ticks; only differences mean anything. Any thread. Clocks
+  // that keep only ticks answer in whole milliseconds.
+  virtual std::uint64_t PerformanceCounterNs() const {
+    return static_cast<std::uint64_t>(TickCount()) * 1'000'000;
+  }
 
   FileTime LocalFileTime() const { return SystemTimeToFileTime(LocalTime()); }
   // Milliseconds since local midnight, as the debouncing code compares them.

@@ -1,6 +1,7 @@
 // A small program with windows for the script driver's tests: a dialog with a label, an
-// edit, a button that shows a message box and a check box; the script comes from
-// --script or PLX_SCRIPT.
+// edit, a button that shows a message box, a check box, a button that opens a popup menu
+// (the label shows the command chosen) and one that ends the dialog a little later; the
+// script comes from --script or PLX_SCRIPT.
 #include <cstdio>
 
 #include "platform/msgbox.h"
@@ -22,6 +23,8 @@ const Resources kResources = {
           {ControlKind::kEdit, 11, u"", Rect::At(10, 40, 100, 20), kStyleDigits},
           {ControlKind::kButton, 12, u"Ask", Rect::At(10, 70, 60, 24)},
           {ControlKind::kCheckBox, 13, u"Loud", Rect::At(80, 70, 80, 24)},
+          {ControlKind::kButton, 14, u"Menu", Rect::At(10, 100, 60, 24)},
+          {ControlKind::kButton, 15, u"Later", Rect::At(80, 100, 60, 24)},
       }}},
     {},
     {}};
@@ -36,8 +39,22 @@ class HostDialog : public Dialog {
       int answer = boxes_.Show(handle(), u"Delete it?", u"", kMbYesNo | kMbIconQuestion);
       SetItemText(10, answer == kIdYes ? u"yes" : u"no");
     }
+    if (id == 14) {
+      const Menu menu({{u"Record", 201},
+                       {u"Grayed", 202, kMenuGrayed},
+                       {u"", 0, kMenuSeparator},
+                       {u"Email as Attachment ", 203}});
+      const Rect button = Item(14)->GetRect();
+      const int chosen = TrackPopupMenu(menu, ClientToScreen(Point{button.left, button.bottom}),
+                                        kPopupReturnCommand);
+      SetItemText(10, u"chose " + std::u16string(chosen == 201   ? u"201"
+                                                 : chosen == 203 ? u"203"
+                                                                 : u"nothing"));
+    }
+    if (id == 15) SetTimer(1, 300);
     Dialog::OnCommand(id, code);
   }
+  void OnTimer(int) override { EndDialog(kIdOk); }
 
  private:
   MessageBoxes& boxes_;

@@ -43,10 +43,11 @@ TEST(ScheduleNextAlarm, TwoPendingAlarmsRegisterOneNotificationForTheEarlier) {
   EXPECT_FALSE(d.Stored(u"ten.WAV")->notificationSet);
 
   // Scheduling again leaves one notification, under a new handle.
+  const NotificationHandle firstHandle = n.handle;  // n goes with the list it is in
   ASSERT_TRUE(ScheduleNextAlarm(d.platform, d.list, d.alarms, d.settings));
   all = d.notifications->List();
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_NE(all[0].handle, n.handle);
+  EXPECT_NE(all[0].handle, firstHandle);
   EXPECT_EQ(d.settings.alarmNotificationHandle, static_cast<std::int32_t>(all[0].handle));
   EXPECT_TRUE(d.boxes.shown().empty());
 }

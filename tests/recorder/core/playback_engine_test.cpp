@@ -7,6 +7,7 @@
 #include "faulty_file_system.h"
 #include "recorder/core/playback_volume.h"
 #include "recording_test_rig.h"
+#include "wav_bytes.h"
 
 namespace plx::testing {
 namespace {
@@ -196,6 +197,33 @@ TEST(PlaybackEngine, RestartJumpsBackToTheData) {
   EXPECT_EQ(rig.played->Bytes().size(), 3 * 4096 + 5u * 8000);
 }
 
+TEST(PlaybackEngine, JumpsLandInTheAudioOfAFileFromElsewhere) {
+  // A LIST chunk before the audio, which starts at 78. The screen counts as if it started
+  // at 44: a tap at 44 + 8192 + 5 aligns to 8192, 8148 bytes into the audio.
+  EngineRig rig;
+  rig.UseFormat(kPcm8k8);
+  const std::vector<std::uint8_t> audio = Numbered(3 * 8000);
+  rig.WriteFile("l.wav", RiffWave({WavChunk("fmt ", PcmFormatBody(8000, 8)),
+                                   WavChunk("LIST", std::vector<std::uint8_t>(26, 'i')),
+                                   WavChunk("data", audio)}));
+  int chunks = 0;
+  rig.Play("l.wav", [&](std::uint32_t) {
+    if (++chunks == 1) rig.player->SetSeekTarget(44 + 8192 + 5);
+    if (chunks == 3) rig.player->RequestRestart();
+  });
+
+  std::vector<std::uint8_t> expected(audio.begin(), audio.begin() + 4096);
+  expected.insert(expected.end(), audio.begin() + 8148, audio.begin() + 8148 + 2 * 4096);
+  expected.insert(expected.end(), audio.begin(), audio.end());
+  EXPECT_EQ(rig.played->Bytes(), expected);
+  const auto positions = rig.listener.positions();
+  ASSERT_GE(positions.size(), 4u);
+  EXPECT_EQ(positions[0], 44u);
+  EXPECT_EQ(positions[1], 8192u);
+  EXPECT_EQ(positions[3], 44u);
+  EXPECT_EQ(rig.state.fileLength, 44u + audio.size());
+}
+
 TEST(PlaybackEngine, StopWhilePausedEndsThePass) {
   EngineRig rig;
   rig.UseFormat(kPcm8k8);
@@ -364,6 +392,7 @@ struct DeviceChoiceCase {
   std::vector<VirtualDevice> devices;
   FormatCase format;
   std::vector<std::uint32_t> expectedOpened;
+  const char* message = "";  // when none opens: what the user is told
 };
 
 void PrintTo(const DeviceChoiceCase& c, std::ostream* out) { *out << c.name; }
@@ -384,10 +413,12 @@ TEST_P(PlaybackDeviceChoice, TakesTheFirstDeviceThatAcceptsTheFormat) {
     EXPECT_EQ(rig.played->devicesOpened, c.expectedOpened);
   }
   if (c.expectedOpened.empty()) {
-    EXPECT_EQ(rig.CountShown("Device Open Error"), 1);
+    // One message for all the devices tried, naming the last and why it refused.
+    EXPECT_EQ(rig.CountShown(c.message), 1);
+    EXPECT_EQ(rig.boxes.shown().size(), 1u);
     EXPECT_TRUE(rig.played->Bytes().empty());
   } else {
-    EXPECT_EQ(rig.CountShown("Device Open Error"), 0);
+    EXPECT_TRUE(rig.boxes.shown().empty());
     EXPECT_EQ(rig.played->Bytes().size(), 2u * 4096);
   }
   EXPECT_TRUE(rig.state.passFinished);
@@ -403,8 +434,13 @@ INSTANTIATE_TEST_SUITE_P(
                          kPcm11k16,
                          {2}},
         DeviceChoiceCase{"AnyDeviceTakesIt", {{}, {}}, kPcm8k16, {0}},
-        DeviceChoiceCase{"NoneTakesIt", {{16, 0, 0}, {0, 22050, 0}}, kPcm8k8, {}},
-        DeviceChoiceCase{"NoDeviceAtAll", {}, kPcm8k8, {}}),
+        DeviceChoiceCase{"NoneTakesIt",
+                         {{16, 0, 0}, {0, 22050, 0}},
+                         kPcm8k8,
+                         {},
+                         "Device Open Error\r\nSpeaker: render device 1 does not take 8000 Hz "
+                         "8-bit mono"},
+        DeviceChoiceCase{"NoDeviceAtAll", {}, kPcm8k8, {}, "Device Open Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
@@ -444,7 +480,7 @@ TEST_P(PlaybackDamagedHeader, PlaysOrReportsTheDevice) {
 
   EXPECT_TRUE(rig.state.passFinished);
   EXPECT_EQ(rig.listener.passesEnded, 1);
-  const bool reported = rig.CountShown("Device Open Error") == 1;
+  const bool reported = rig.CountShownStarting("Device Open Error") == 1;
   const std::size_t headerBytes = rig.state.isGsm ? 52 : 44;
   if (!reported && c.bytes.size() > headerBytes && !rig.state.isGsm) {
     EXPECT_EQ(rig.played->Bytes().size(), c.bytes.size() - headerBytes);

@@ -5,6 +5,7 @@
 #include "faulty_file_system.h"
 #include "platform/registry.h"
 #include "recording_test_rig.h"
+#include "wav_bytes.h"
 
 namespace plx::testing {
 namespace {
@@ -40,6 +41,7 @@ TEST(RecordingEngine, NewRecordingKeepsWholeBlocksAndAMatchingHeader) {
   EXPECT_EQ(bytes, WavBytes(kPcm8k8, PositionBytes(0, size)));
   EXPECT_TRUE(rig.state.passFinished);
   EXPECT_TRUE(rig.boxes.shown().empty());
+  EXPECT_EQ(rig.listener.recordingsEndedByThemselves, 0) << "it was stopped";
 }
 
 TEST(RecordingEngine, PausedAudioNeverReachesTheFile) {
@@ -216,8 +218,9 @@ TEST(RecordingEngine, FullVolumeEndsThePassOnceWithAValidFile) {
     return std::make_unique<FullVolume>(std::move(inner), capacity);
   });
   rig.UseFormat(kPcm8k8);
-  // Far more blocks than fit: the short write alone ends the pass.
+  // Far more blocks than fit: the short write alone ends the pass, and says so.
   rig.RecordNew("full.wav", 1000);
+  EXPECT_EQ(rig.listener.recordingsEndedByThemselves, 1);
 
   const auto shown = rig.boxes.shown();
   ASSERT_EQ(shown.size(), 1u);
@@ -280,6 +283,42 @@ TEST(RecordingEngine, SizesAreKeptCurrentWhileThePassRuns) {
   }
 }
 
+TEST(RecordingEngine, SizesAreKeptCurrentWhereAFileFromElsewhereHoldsThem) {
+  // GSM with a 20-byte format chunk, a fact chunk and a LIST chunk: the data size is at
+  // 90, the sample count at 48, the audio starts at 94.
+  const std::vector<std::uint8_t> gsmFormat = {0x31, 0, 1,  0, 0x40, 0x1F, 0, 0, 0x59, 0x06,
+                                               0,    0, 65, 0, 0,    0,    2, 0, 0x40, 0x01};
+  const std::vector<std::uint8_t> old = NonChunkAudio(2 * 1625);
+  const std::vector<std::uint8_t> original =
+      RiffWave({WavChunk("fmt ", gsmFormat), WavChunk("fact", {0x40, 0x1F, 0, 0}),
+                WavChunk("LIST", std::vector<std::uint8_t>(26, 'i')), WavChunk("data", old)});
+  ASSERT_EQ(Le32At(original, 90), old.size());
+  EngineRig rig;
+  rig.UseFormat(kGsm);
+  rig.WriteFile("f.wav", original);
+  rig.state.appendMode = true;
+  std::vector<std::uint8_t> midPass;
+  rig.Record("f.wav", 4, [&](std::uint64_t captured) {
+    if (captured == 3) midPass = rig.ReadFile("f.wav");
+  });
+
+  for (const auto& bytes : {midPass, rig.ReadFile("f.wav")}) {
+    ASSERT_GE(bytes.size(), original.size());
+    const std::uint32_t size = Le32At(bytes, 90);
+    // At most the last second is missing from the sizes on disk while the pass runs.
+    EXPECT_GE(size, old.size() + 2 * 1625);
+    EXPECT_LE(size, bytes.size() - 94);
+    EXPECT_EQ(size % 1625, 0u);
+    EXPECT_EQ(Le32At(bytes, 48), size / 65 * 320);
+    EXPECT_EQ(Le32At(bytes, 4), 94 - 8 + size);
+    // Everything else before the audio is as it was, the old audio too.
+    EXPECT_EQ(Slice(bytes, 8, 40), Slice(original, 8, 40));
+    EXPECT_EQ(Slice(bytes, 52, 38), Slice(original, 52, 38));
+    EXPECT_EQ(Slice(bytes, 94, old.size()), old);
+  }
+  EXPECT_EQ(Le32At(rig.ReadFile("f.wav"), 90), old.size() + 4 * 1625);
+}
+
 TEST(RecordingEngine, ElapsedTimeFollowsTheCaptureLoop) {
   EngineRig rig;
   rig.UseFormat(kPcm8k8);
@@ -290,7 +329,7 @@ TEST(RecordingEngine, ElapsedTimeFollowsTheCaptureLoop) {
   EXPECT_EQ(elapsed, 2u);
 }
 
-TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
+TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenEndsThePassAtOnceAndSaysWhy) {
   auto inner = MakeVirtualAudio(FastAudio());
   FaultyAudio faulty(inner.get());
   faulty.faults.openIn = kMmSysErrNoDriver;
@@ -300,10 +339,12 @@ TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenStillEndsWhenStopped) {
   rig.file->Create(EngineRig::Path("n.wav"), false);
   rig.file->Close();
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("n.wav")));
+  // Nobody stops it: it ends by itself and tells the screen.
+  EXPECT_TRUE(rig.WaitUntilRecordingEndsByItself());
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(1));
 
   EXPECT_TRUE(rig.state.passFinished);
-  EXPECT_EQ(rig.CountShown("error"), 1);
+  EXPECT_EQ(rig.CountShown("Device Open Error\r\nMicrophone: no sound hardware"), 1);
   EXPECT_EQ(rig.ReadFile("n.wav"), WavBytes(kPcm8k8, {}));
 }
 
@@ -394,10 +435,11 @@ TEST(RecordingEngine, TheFileIsReopenedAfterAPassUnlessTheCardWentAway) {
   }
 }
 
-TEST(RecordingEngine, AFileThatWillNotOpenEndsThePassWhenStopped) {
+TEST(RecordingEngine, AFileThatWillNotOpenEndsThePassAtOnce) {
   EngineRig rig;
   rig.UseFormat(kPcm8k8);
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("missing\\gone.wav")));
+  EXPECT_TRUE(rig.WaitUntilRecordingEndsByItself());
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(1));
   const auto shown = rig.boxes.shown();
   ASSERT_EQ(shown.size(), 1u);

@@ -7,27 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "peer_tools.h"
 #include "recording_test_rig.h"
 
 namespace plx::testing {
 namespace {
-
-// Standard output of a shell command; its exit status in *status.
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status) *status = rc;
-  return out;
-}
-
-std::string Trim(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
 
 // The value of "key=value" in ffprobe's flat output.
 std::string Field(const std::string& output, const std::string& key) {
@@ -50,34 +34,36 @@ TEST_P(RecordingFormats, SoxAndFfprobeReadTheFormatAndDuration) {
   const double seconds = static_cast<double>(blocks * format.block()) / format.byteRate();
   const double oneBlock = static_cast<double>(format.block()) / format.byteRate();
 
-  int status = 0;
-  const std::string quoted = "'" + path + "'";
-  EXPECT_EQ(Trim(Shell("sox --i -r " + quoted, &status)), std::to_string(format.sampleRate()));
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(Trim(Shell("sox --i -c " + quoted)), "1");
-  const std::string encoding = Trim(Shell("sox --i -e " + quoted));
+  const std::string quoted = Quoted(path);
+  const CommandResult rate = RunCommand("sox --i -r " + quoted);
+  EXPECT_EQ(rate.output, std::to_string(format.sampleRate()));
+  EXPECT_EQ(rate.exitCode, 0);
+  EXPECT_EQ(RunCommand("sox --i -c " + quoted).output, "1");
+  const std::string encoding = RunCommand("sox --i -e " + quoted).output;
   if (format.isGsm) {
     EXPECT_EQ(encoding, "GSM");
   } else {
     EXPECT_EQ(encoding, format.bits == 8 ? "Unsigned Integer PCM" : "Signed Integer PCM");
-    EXPECT_EQ(Trim(Shell("sox --i -b " + quoted)), std::to_string(format.bits));
+    EXPECT_EQ(RunCommand("sox --i -b " + quoted).output, std::to_string(format.bits));
   }
-  EXPECT_NEAR(std::atof(Shell("sox --i -D " + quoted).c_str()), seconds, oneBlock);
+  EXPECT_NEAR(SoxSeconds(path), seconds, oneBlock);
   // sox decodes the whole file without complaint.
-  EXPECT_EQ(Shell("sox -V1 " + quoted + " -n 2>&1", &status), "");
-  EXPECT_EQ(status, 0);
+  const CommandResult decode = RunCommand("sox -V1 " + quoted + " -n");
+  EXPECT_EQ(decode.output, "");
+  EXPECT_EQ(decode.exitCode, 0);
 
-  const std::string probe = Shell(
+  const CommandResult probe = RunCommand(
       "ffprobe -v error -show_entries stream=codec_name,sample_rate,channels "
       "-show_entries format=duration -of default=noprint_wrappers=1 " +
-          quoted + " 2>&1",
-      &status);
-  EXPECT_EQ(status, 0) << probe;
+      quoted);
+  EXPECT_EQ(probe.exitCode, 0) << probe.output;
   const char* codec = format.isGsm ? "gsm_ms" : format.bits == 8 ? "pcm_u8" : "pcm_s16le";
-  EXPECT_EQ(Field(probe, "codec_name"), codec) << probe;
-  EXPECT_EQ(Field(probe, "sample_rate"), std::to_string(format.sampleRate())) << probe;
-  EXPECT_EQ(Field(probe, "channels"), "1") << probe;
-  EXPECT_NEAR(std::atof(Field(probe, "duration").c_str()), seconds, oneBlock) << probe;
+  EXPECT_EQ(Field(probe.output, "codec_name"), codec) << probe.output;
+  EXPECT_EQ(Field(probe.output, "sample_rate"), std::to_string(format.sampleRate()))
+      << probe.output;
+  EXPECT_EQ(Field(probe.output, "channels"), "1") << probe.output;
+  EXPECT_NEAR(std::atof(Field(probe.output, "duration").c_str()), seconds, oneBlock)
+      << probe.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RecordingFormats, ::testing::ValuesIn(kAllFormats),
@@ -130,10 +116,9 @@ TEST(RecordingGsm, DecodesBackToTheSourceSignal) {
   rig.RecordNew("g.wav", 3);
 
   const std::string decoded = rig.dir / "decoded.raw";
-  int status = 0;
-  Shell("sox '" + rig.HostPath("g.wav") + "' -t raw -e signed-integer -b 16 '" + decoded + "'",
-        &status);
-  ASSERT_EQ(status, 0);
+  const CommandResult decode = RunCommand("sox " + Quoted(rig.HostPath("g.wav")) +
+                                          " -t raw -e signed-integer -b 16 " + Quoted(decoded));
+  ASSERT_EQ(decode.exitCode, 0) << decode.output;
   std::ifstream in(decoded, std::ios::binary);
   std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(raw.size(), 3u * 8000 * 2);

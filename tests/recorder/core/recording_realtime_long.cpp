@@ -1,10 +1,18 @@
 // One minute of real-time recording while another process keeps every core busy: the
-// recording holds the minute and every block the microphone delivered, in order.
+// recording keeps up with its microphone's clock, and holds every block the microphone
+// delivered, once and in order.
+//
+// The machine may keep the microphone's own thread from running for a while; a paced
+// device then falls behind the wall clock through no fault of the recording. The run
+// measures that delay itself (a thread of the same process measures its own lateness) and
+// allows for it, so a busy machine does not fail the test and a quiet one is held to a
+// buffer and a block.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -16,6 +24,9 @@ extern char** environ;
 
 namespace plx::testing {
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
 
 // The other process, ended with the test however it ends.
 struct BusyCores {
@@ -32,11 +43,78 @@ struct BusyCores {
   pid_t pid = 0;
 };
 
+// When the microphone began to deliver: the start of its clock.
+struct MicrophoneStart {
+  std::atomic<SteadyClock::rep> firstFill{0};
+  SteadyClock::time_point Get() const {
+    return SteadyClock::time_point(SteadyClock::duration(firstFill.load()));
+  }
+};
+
+class ClockedSource : public VirtualSource {
+ public:
+  ClockedSource(std::unique_ptr<VirtualSource> inner, std::shared_ptr<MicrophoneStart> start)
+      : inner_(std::move(inner)), start_(std::move(start)) {}
+  void Fill(std::uint8_t* data, std::size_t bytes) override {
+    SteadyClock::rep none = 0;
+    start_->firstFill.compare_exchange_strong(none, SteadyClock::now().time_since_epoch().count());
+    inner_->Fill(data, bytes);
+  }
+
+ private:
+  std::unique_ptr<VirtualSource> inner_;
+  std::shared_ptr<MicrophoneStart> start_;
+};
+
+VirtualSourceFactory Clocked(VirtualSourceFactory inner, std::shared_ptr<MicrophoneStart> start) {
+  return [inner = std::move(inner), start = std::move(start)](
+             std::uint32_t id, const WaveFormat& pcm,
+             std::string* error) -> std::unique_ptr<VirtualSource> {
+    auto source = inner(id, pcm, error);
+    if (!source) return nullptr;
+    return std::make_unique<ClockedSource>(std::move(source), start);
+  };
+}
+
+// How long the machine keeps a waiting thread from running while it runs: a thread that
+// asks to wake every 5 ms adds up its lateness in the wake-ups later than one device piece
+// (20 ms). Ordinary wake-up jitter, well under a piece, adds nothing; a stall long enough
+// to hold up the microphone's thread counts in full.
+class SchedulingStalls {
+ public:
+  SchedulingStalls() : thread_([this] { Run(); }) {}
+  ~SchedulingStalls() { Stop(); }
+  void Stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  SteadyClock::duration total() const { return total_; }
+  SteadyClock::duration worst() const { return worst_; }
+
+ private:
+  static constexpr auto kPeriod = std::chrono::milliseconds(5);
+  static constexpr auto kPiece = std::chrono::milliseconds(20);
+  void Run() {
+    while (!done_) {
+      const auto due = SteadyClock::now() + kPeriod;
+      std::this_thread::sleep_until(due);
+      const auto late = SteadyClock::now() - due;
+      worst_ = std::max(worst_, late);
+      if (late > kPiece) total_ += late;
+    }
+  }
+  std::atomic<bool> done_{false};
+  SteadyClock::duration total_{0};
+  SteadyClock::duration worst_{0};
+  std::thread thread_;
+};
+
 TEST(RecordingRealtime, SixtySecondsWithEveryCoreBusy) {
   BusyCores busy;
   ASSERT_NE(busy.pid, 0) << "the busy-cores helper did not start";
 
-  VirtualAudioOptions options = FastAudio(PositionSource());
+  auto microphone = std::make_shared<MicrophoneStart>();
+  VirtualAudioOptions options = FastAudio(Clocked(PositionSource(), microphone));
   options.realTime = true;
   EngineRig rig(options);
   const FormatCase format = kAllFormats[7];  // 44100 Hz 16 bit: the most bytes a second
@@ -44,33 +122,36 @@ TEST(RecordingRealtime, SixtySecondsWithEveryCoreBusy) {
   rig.file->Create(EngineRig::Path("rt.wav"), false);
   rig.file->Close();
 
-  // The device starts filling its first buffer when the pass has opened it; the first
-  // block arrives once that buffer is full. Time runs from that start to the stop.
-  using Clock = std::chrono::steady_clock;
-  std::atomic<Clock::rep> firstBlock{0};
-  rig.listener.onBlock = [&](std::uint64_t captured, bool) {
-    if (captured == 1) firstBlock = Clock::now().time_since_epoch().count();
-  };
-  const auto start = Clock::now();
+  SchedulingStalls stalls;
+  const auto start = SteadyClock::now();
   ASSERT_TRUE(rig.recorder->StartRecordingPass(EngineRig::Path("rt.wav")));
   std::this_thread::sleep_until(start + std::chrono::seconds(60));
-  const auto stop = Clock::now();
+  const auto stop = SteadyClock::now();
   rig.recorder->StopRecordingPass(std::chrono::milliseconds(100));
-  const auto bufferTime = std::chrono::duration<double>(4096.0 / format.byteRate());
-  const auto deviceStart = Clock::time_point(Clock::duration(firstBlock.load())) -
-                           std::chrono::duration_cast<Clock::duration>(bufferTime);
-  const double seconds = std::chrono::duration<double>(stop - deviceStart).count();
+  stalls.Stop();
+  ASSERT_NE(microphone->firstFill.load(), 0) << "the microphone never delivered";
+  const double seconds = Seconds(stop - microphone->Get()).count();
 
   const auto bytes = rig.ReadFile("rt.wav");
   ASSERT_GE(bytes.size(), 44u);
   const std::uint32_t size = Le32At(bytes, 40);
   ASSERT_EQ(bytes.size(), 44u + size);
-  // The device hands back whole 4096-byte buffers and the loop stops at a block, so the
-  // minute is held within one buffer and one block; a stall of the pipeline costs more.
+
+  // The device hands back whole 4096-byte buffers and the loop stops at a block, so on a
+  // quiet machine the minute is held within one buffer and one block; the machine's own
+  // stalls are allowed on top, and a stall of the pipeline costs more than that.
   const double expected = seconds * format.byteRate();
-  std::printf("recorded %u bytes for %.3f s (%.0f expected, %+.1f ms)\n", size, seconds, expected,
-              (size - expected) * 1000 / format.byteRate());
-  EXPECT_NEAR(size, expected, 4096 + 1024);
+  const double offMs = (size - expected) * 1000 / format.byteRate();
+  const double stalledMs = std::chrono::duration<double, std::milli>(stalls.total()).count();
+  const double worstMs = std::chrono::duration<double, std::milli>(stalls.worst()).count();
+  std::printf(
+      "recorded %u bytes for %.3f s (%.0f expected, %+.1f ms); the machine stalled a waiting "
+      "thread for %.1f ms in all (worst wake-up %.1f ms late)\n",
+      size, seconds, expected, offMs, stalledMs, worstMs);
+  const double allowance = 4096 + 1024 + stalledMs / 1000 * format.byteRate();
+  EXPECT_NEAR(size, expected, allowance)
+      << "off by " << offMs << " ms; the machine's stalls allow " << stalledMs << " ms";
+
   // No block lost, doubled or out of order: the bytes name their own offsets.
   std::size_t firstWrong = size;
   for (std::size_t i = 0; i < size; ++i) {

@@ -111,12 +111,14 @@ class ScriptedListener : public TransportListener {
     if (onPosition) onPosition(offset);
   }
   void OnPlaybackPassEnded() override { ++passesEnded; }
+  void OnRecordingPassEndedByItself() override { ++recordingsEndedByThemselves; }
 
   std::vector<std::uint32_t> positions() {
     std::lock_guard lock(mutex_);
     return positions_;
   }
   std::atomic<int> passesEnded{0};
+  std::atomic<int> recordingsEndedByThemselves{0};
 
  private:
   std::mutex mutex_;
@@ -220,6 +222,13 @@ class EngineRig {
   void WaitForPass() {
     while (!state.passFinished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // A recording pass that nobody stops: true once it has said it ended by itself (within
+  // a bound far beyond any slowness).
+  bool WaitUntilRecordingEndsByItself() {
+    for (int i = 0; i < 20000 && listener.recordingsEndedByThemselves == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return listener.recordingsEndedByThemselves == 1;
+  }
 
   std::vector<std::uint8_t> ReadFile(const std::string& name) {
     std::ifstream in(HostPath(name), std::ios::binary);
@@ -233,6 +242,12 @@ class EngineRig {
   int CountShown(const std::string& text) {
     int n = 0;
     for (const auto& shown : boxes.shown()) n += shown.text == text;
+    return n;
+  }
+  // Messages whose text begins with prefix (a title line and its details).
+  int CountShownStarting(const std::string& prefix) {
+    int n = 0;
+    for (const auto& shown : boxes.shown()) n += shown.text.rfind(prefix, 0) == 0;
     return n;
   }
 

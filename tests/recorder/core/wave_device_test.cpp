@@ -7,6 +7,7 @@
 #include "audio_helpers.h"
 #include "platform/audio_backends.h"
 #include "platform/context.h"
+#include "platform/text.h"
 #include "recorder/core/wave_in_device.h"
 #include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
@@ -99,8 +100,18 @@ TEST(WaveInDevice, ReadReturnsAtOnceWhenNoBufferCanCome) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"OpenFails", kMmSysErrNoDriver, 0, 0, false, {"error"}},
-      {"NoAudioService", 0, 0, 0, true, {"error"}},
+      {"OpenFails",
+       kMmSysErrNoDriver,
+       0,
+       0,
+       false,
+       {"Device Open Error\r\nMicrophone: no sound hardware"}},
+      {"NoAudioService",
+       0,
+       0,
+       0,
+       true,
+       {"Device Open Error\r\nMicrophone: no audio service"}},
       {"DriverRefusesEveryBuffer", 0, kMmSysErrNoMemory, 0, false, {"error", "error"}},
       {"StartFails", 0, 0, kMmSysErrError, false, {"error"}},
   };
@@ -269,12 +280,14 @@ TEST(WaveOutDevice, DeviceCountAndFirstAcceptingDevice) {
   EXPECT_EQ(device.DeviceCount(), 2u);
   EXPECT_EQ(device.Open(WaveFormat::Pcm(22050, 8), 0), kWaveErrBadFormat);
   EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(N(device.openError()), "Speaker: render device 0 does not take 22050 Hz 8-bit mono");
   EXPECT_EQ(device.Open(WaveFormat::Pcm(22050, 8), 1), kMmSysErrNoError);
   EXPECT_TRUE(device.IsOpen());
+  EXPECT_TRUE(device.openError().empty());
   device.Close();
   EXPECT_EQ(played->devicesOpened, std::vector<std::uint32_t>{1});
-  ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "error");
+  // The device that took the format plays: no refusal on the way to it is shown.
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST(WaveOutDevice, DeviceErrorsShowTheirMessagesAndNeverHang) {
@@ -289,7 +302,7 @@ TEST(WaveOutDevice, DeviceErrorsShowTheirMessagesAndNeverHang) {
     return f;
   };
   const Case cases[] = {
-      {"OpenFails", faults([](auto& f) { f.openOut = kMmSysErrAllocated; }), {"error"}},
+      {"OpenFails", faults([](auto& f) { f.openOut = kMmSysErrAllocated; }), {}},
       {"PrepareFails",
        faults([](auto& f) { f.prepare = kMmSysErrNoMemory; }),
        {"Can not prepare Header of wave file to play", "Can not write wave file to play",

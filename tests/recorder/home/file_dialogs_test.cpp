@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 #include "file_ops_fixture.h"
@@ -72,7 +73,45 @@ TEST_F(FileDialogsTest, RenameShowsTheOldNameAndRenamesOnOk) {
   EXPECT_THAT(dumps, HasSubstr("1102 edit \"\" shown enabled unchecked focus"));
   EXPECT_THAT(dumps, HasSubstr("1102 edit \"memo\""));
   EXPECT_THAT(dumps, ::testing::Not(HasSubstr("oldmemo")));
-  EXPECT_TRUE(system_->shell().IsInputPanelRaised());
+}
+
+// Each name dialog raises the input panel for its field and takes it down again when it
+// closes, however it closes, so that the panel no longer covers the keypad graphic.
+TEST_F(FileDialogsTest, TheInputPanelGoesDownWithTheDialogThatRaisedIt) {
+  struct Case {
+    const char* dialog;
+    const char* closeTap;
+    std::function<int()> run;
+  };
+  const Case cases[] = {
+      {"rename, OK", "type memo\ntap 37 167\n",
+       [this] {
+         std::u16string name;
+         return RunRenameDialog(ui(), context_, kInternalRecord, u"note.wav", &name);
+       }},
+      {"rename, Cancel", kTapCancel,
+       [this] {
+         std::u16string name;
+         return RunRenameDialog(ui(), context_, kInternalRecord, u"note.wav", &name);
+       }},
+      {"move, Cancel", kTapCancel,
+       [this] {
+         std::u16string destination;
+         return RunMoveFileDialog(ui(), context_, kInternalRecord, u"note.wav", &destination);
+       }},
+      {"create folder, OK", "type Notes\ntap 37 186\n",
+       [this] { return RunCreateFolderDialog(ui(), context_, kInternalRoot); }},
+  };
+  Put(kInternalRecord + u"note.wav", "the note");
+  for (const Case& c : cases) {
+    Script(std::string("dump\n") + c.closeTap);
+    const int result = c.run();
+    const std::string dumps = Dumps();
+    EXPECT_NE(result, -1) << c.dialog;
+    EXPECT_THAT(dumps, HasSubstr("focus\n")) << c.dialog;
+    EXPECT_THAT(dumps, HasSubstr("panel up\n")) << c.dialog;
+    EXPECT_FALSE(system_->shell().IsInputPanelRaised()) << c.dialog;
+  }
 }
 
 TEST_F(FileDialogsTest, RenameTakesTwentyCharactersAtMost) {

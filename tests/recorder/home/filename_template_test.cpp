@@ -80,5 +80,20 @@ TEST(ExpandFilenameTemplate, TakesEveryFieldFromOneReadingOfTheClock) {
   EXPECT_EQ(clock.readings, 1);
 }
 
+TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
+  struct Case {
+    const char16_t* name;
+    int n;
+    const char16_t* numbered;
+  } cases[] = {
+      {u"0612 1530 45.WAV", 2, u"0612 1530 45-2.WAV"},
+      {u"memo.Wav.WAV", 3, u"memo.Wav-3.WAV"},
+      {u"v1.2.final.wav", 10, u"v1.2.final-10.wav"},
+      {u".WAV", 2, u"-2.WAV"},  // the empty template's name
+      {u"plain", 2, u"plain-2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(N(NumberedName(c.name, c.n)), N(c.numbered)) << N(c.name);
+}
+
 }  // namespace
 }  // namespace plx

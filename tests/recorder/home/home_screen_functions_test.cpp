@@ -24,7 +24,7 @@ TEST_F(HomeFunctions, RecordOpensTheRecordScreenInRecordModeOnATemplateName) {
   EXPECT_EQ(ActiveRecording.mode, ScreenMode::Home);
 }
 
-TEST_F(HomeFunctions, ATakenNameOpensIdleForRecordAndOnlyWarnsForGoToRecordScreen) {
+TEST_F(HomeFunctions, ATakenNameStillRecordsAndOnlyWarnsForGoToRecordScreen) {
   app_->settings().filenameTemplate = u"%m%d";
   MakeFile(CardFolder() + "/0314.WAV");
   SetHomeFunction(B::LeftNavPad, F::GoToRecordScreen);
@@ -32,13 +32,14 @@ TEST_F(HomeFunctions, ATakenNameOpensIdleForRecordAndOnlyWarnsForGoToRecordScree
   EXPECT_TRUE(openings_.empty());
   EXPECT_EQ(Messages(), std::vector<std::string>{"|Go to Rec+ Screen"});
 
+  // Record never opens the recording of that name: the record screen records into the
+  // next free name.
   Home().RunHomeFunction(B::RightNavPad);
   ASSERT_EQ(openings_.size(), 1u);
-  EXPECT_EQ(openings_[0].recording.mode, ScreenMode::Idle);
-  EXPECT_EQ(openings_[0].recording.recPlusState, kRecPlusRecorded);
+  EXPECT_EQ(openings_[0].recording.mode, ScreenMode::Record);
   EXPECT_FALSE(openings_[0].recording.opensExisting);
   EXPECT_EQ(N(openings_[0].recording.newFileName), "0314.WAV");
-  EXPECT_TRUE(openings_[0].withEntry);
+  EXPECT_FALSE(openings_[0].withEntry);
 }
 
 TEST_F(HomeFunctions, GoToRecordScreenOnAFreeNameOpensIdleForANewFile) {

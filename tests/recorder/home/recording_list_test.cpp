@@ -140,24 +140,36 @@ TEST_F(RecordingListTest, ListsWaveFilesAndFoldersWithTheirOwnCase) {
   EXPECT_EQ(list_.entries().size(), 4u);
 }
 
-TEST_F(RecordingListTest, RecordingsBelowOneKilobyteAreDeleted) {
+TEST_F(RecordingListTest, RecordingsBelowOneKilobyteAreDeletedAndNothingElse) {
   struct {
     const char* name;
     std::size_t size;
-    bool listed;
-    const char* sizeText;
+    bool kept;             // still in the folder after the listing
+    const char* sizeText;  // null: not listed
   } cases[] = {
-      {"aborted.wav", 600, false, ""},     {"almost.wav", 1023, false, ""},
-      {"one.wav", 1024, true, "1 Kb"},     {"nearly two.wav", 2047, true, "1 Kb"},
+      {"aborted.wav", 600, false, nullptr},
+      {"almost.wav", 1023, false, nullptr},
+      {"x.wav", 600, false, nullptr},
+      {"SHOUT.WAV", 600, false, nullptr},
+      {"mixed.Wav", 10, false, nullptr},
+      {"one.wav", 1024, true, "1 Kb"},
+      {"nearly two.wav", 2047, true, "1 Kb"},
       {"big.wav", 157000, true, "153 Kb"},
+      // ".wav" inside a name lists the file, but only a ".wav" extension makes a
+      // recording that may be deleted for its size.
+      {"notes.wav.txt", 100, true, "0 Kb"},
+      {"my.wavelet.doc", 0, true, "0 Kb"},
+      {"x.wav.bak", 600, true, "0 Kb"},
+      {"memo.wavx", 1023, true, "0 Kb"},
   };
   for (const auto& c : cases) MakeRecording(c.name, c.size);
   Fill();
   for (const auto& c : cases) {
-    EXPECT_EQ(TestDevice::Exists(Host(c.name)), c.listed) << c.name;
+    EXPECT_EQ(TestDevice::Exists(Host(c.name)), c.kept) << c.name;
     int row = RowOf(c.name);
-    ASSERT_EQ(row < static_cast<int>(list_.rows().size()), c.listed) << c.name;
-    if (c.listed) {
+    const bool listed = c.sizeText != nullptr;
+    ASSERT_EQ(row < static_cast<int>(list_.rows().size()), listed) << c.name;
+    if (listed) {
       EXPECT_EQ(N(list_.rows()[row].sizeText), c.sizeText) << c.name;
     }
   }
@@ -170,6 +182,18 @@ TEST_F(RecordingListTest, SmallRecordingThatCannotBeDeletedIsStillNotListed) {
   Fill();
   EXPECT_TRUE(TestDevice::Exists(Host("locked.wav")));
   EXPECT_EQ(RowNames(), std::vector<std::string>{"fine.wav"});
+}
+
+TEST_F(RecordingListTest, ARecordingAnotherRecorderIsMakingIsNotDeleted) {
+  // Its first second: the header is on the storage, the audio still on its way.
+  std::filesystem::create_directories(Host(""));
+  auto recording = device_.fs().Open(std::u16string(kFolder) + u"live.wav", OpenMode::kCreateNew);
+  ASSERT_TRUE(recording);
+  ASSERT_EQ(recording->Write(std::string(44, 'h').data(), 44), 44u);
+  Fill();
+  EXPECT_TRUE(TestDevice::Exists(Host("live.wav")));
+  EXPECT_TRUE(list_.rows().empty());
+  recording->Close();
 }
 
 TEST_F(RecordingListTest, SizeAndDateComeFromTheWholeSizeAndTheCreationTime) {

@@ -141,6 +141,52 @@ TEST_F(RecordScreenTest, StopEndsTheRecordingInIdleWithItsDuration) {
   EXPECT_EQ(screen_->IconOf(B::RightNavPad), 19);
 }
 
+// A recording pass that ends before Stop: the capture device did not open, or the volume
+// took no more. The screen shows the pass is over, as Stop would, without the stop sound.
+TEST_F(RecordScreenTest, APassThatEndedByItselfIsShownAsOver) {
+  struct Case {
+    const char* name;
+    std::size_t bytesWritten;  // by the pass before it ended
+    bool recorded;
+    const char* time;
+  } cases[] = {
+      {"NothingRecorded", 0, false, "00:00:00"},
+      {"TwoSecondsRecorded", 2 * 8000, true, "00:00:02"},
+  };
+  settings_.audioType = static_cast<std::int32_t>(AudioFormat::kPcm8kHz8Bit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove(HostPath(kFolder, "new.WAV"));
+    transport_ = std::make_unique<FakeTransport>(*fs_);
+    sounds_.played.clear();
+    OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+    ASSERT_EQ(shell_.led, LedMode::kOn);
+    ASSERT_TRUE(view_.IsShown(kRecordingLabel));
+
+    // The pass is still running: nothing changes.
+    screen_->OnRecordingEnded();
+    EXPECT_EQ(recording_.mode, M::Record);
+
+    transport_->AppendBytes(std::u16string(kFolder) + u"new.WAV", c.bytesWritten);
+    transport_->running = false;  // it ended
+    screen_->OnRecordingEnded();
+    EXPECT_EQ(recording_.mode, M::Idle);
+    EXPECT_EQ(shell_.led, LedMode::kOff);
+    EXPECT_FALSE(view_.IsShown(kRecordingLabel));
+    EXPECT_EQ(view_.IsShown(kRecordedLabel), c.recorded);
+    EXPECT_EQ(view_.IsShown(kReadyLabel), !c.recorded);
+    EXPECT_EQ(recording_.recPlusState, c.recorded ? kRecPlusRecorded : kRecPlusNewFile);
+    EXPECT_EQ(view_.TextOf(kTimeField), c.time);
+    EXPECT_EQ(view_.timers.count(kDisplayTimer), 0u);
+    EXPECT_EQ(std::count(sounds_.played.begin(), sounds_.played.end(), "STOP"), 0);
+
+    // Heard again (or after Stop): nothing more happens.
+    const std::size_t stops = transport_->recordStops.size();
+    screen_->OnRecordingEnded();
+    EXPECT_EQ(transport_->recordStops.size(), stops);
+  }
+}
+
 TEST_F(RecordScreenTest, TwoRecordPressesWithinTheDebounceStartOneRecording) {
   OpenScreen(M::Idle, "new.WAV", false, kRecPlusNewFile);
   clock_.AdvanceMs(1000);

@@ -2,17 +2,22 @@
 // the machine goes: what ends up in the file and what reaches the speaker.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 
 #include "audio_helpers.h"
+#include "peer_tools.h"
+#include "faulty_file_system.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "record_screen_fixture.h"
 #include "recorder/core/wave_in_device.h"
 #include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/engine_transport.h"
+#include "recorder/recordscreen/record_screen_times.h"
+#include "wav_bytes.h"
 
 namespace plx::testing {
 namespace {
@@ -97,6 +102,12 @@ class RecordScreenEngines : public RecordScreenTest {
     platform_.audio = audio_.get();
     settings_.audioType = static_cast<std::int32_t>(AudioFormat::kPcm8kHz8Bit);
     settings_.rewSize = u"2 sec";
+    MakeEngine();
+  }
+
+  // The engines over file_, reporting to posted_.
+  void MakeEngine() {
+    engine_.reset();
     auto engine = std::make_unique<EngineTransport>(
         platform_, *file_,
         [this](unsigned message, std::uintptr_t w, std::intptr_t) {
@@ -106,6 +117,29 @@ class RecordScreenEngines : public RecordScreenTest {
         nullptr, &gate_);
     engineTransport_ = engine.get();
     engine_ = std::move(engine);
+  }
+
+  // A recording pass that ends by itself says so by a posted message: delivers it once
+  // it has come (within a bound far beyond any slowness).
+  bool DeliverRecordingEnded() {
+    for (int i = 0; i < 4000; ++i) {
+      bool ended = false;
+      {
+        std::lock_guard lock(postedMutex_);
+        for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+          if (it->first != kMsgRecordingEnded) continue;
+          posted_.erase(it);
+          ended = true;
+          break;
+        }
+      }
+      if (ended) {
+        screen_->OnRecordingEnded();
+        return true;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
   }
 
   TransportState& state() { return engineTransport_->state(); }
@@ -295,6 +329,60 @@ TEST_F(RecordScreenEngines, CardRemovedWhileRecordingLeavesAValidWavAndCloses) {
   EXPECT_NE(info.find("Sample Rate    : 8000"), std::string::npos) << info;
 }
 
+TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSaysWhy) {
+  FaultyAudio busy(audio_.get());
+  busy.faults.openIn = kMmSysErrAllocated;
+  platform_.audio = &busy;
+  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+  ASSERT_TRUE(DeliverRecordingEnded());
+
+  EXPECT_EQ(Messages(), std::vector<std::string>{"|Device Open Error\r\nMicrophone: the device is "
+                                                 "in use"});
+  EXPECT_EQ(recording_.mode, M::Idle);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusNewFile);
+  EXPECT_EQ(shell_.led, LedMode::kOff);
+  EXPECT_FALSE(view_.IsShown(kRecordingLabel));
+  EXPECT_FALSE(view_.IsShown(kRecordedLabel));
+  EXPECT_TRUE(view_.IsShown(kReadyLabel));
+  EXPECT_EQ(view_.TextOf(kTimeField), "00:00:00");
+  EXPECT_EQ(FileBytes("new.WAV").size(), 44u);
+
+  // Once the microphone is free, the same screen records.
+  platform_.audio = audio_.get();
+  gate_.Plan({{4, 0, true}}, &state());
+  Press(B::RightNavPad);
+  ASSERT_TRUE(gate_.WaitEnded());
+  Press(B::DownNavPad);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusRecorded);
+  std::vector<std::uint8_t> bytes = FileBytes("new.WAV");
+  ExpectValidPcm(bytes);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()), PositionBytes(0, 4 * kBlock));
+}
+
+TEST_F(RecordScreenEngines, AVolumeThatFillsUpEndsTheRecordingInIdle) {
+  FaultyFileSystem full(fs_.get());
+  platform_.fs = &full;
+  file_ = std::make_unique<WaveFile>(&full, &boxes_);
+  MakeEngine();
+  full.SetFreeSpace(3 * 8000);
+  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+  ASSERT_TRUE(DeliverRecordingEnded());
+
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Error!|Recording fail due to unsufficient memory space"});
+  EXPECT_EQ(recording_.mode, M::Idle);
+  EXPECT_EQ(recording_.recPlusState, kRecPlusRecorded);
+  EXPECT_EQ(shell_.led, LedMode::kOff);
+  EXPECT_FALSE(view_.IsShown(kRecordingLabel));
+  EXPECT_TRUE(view_.IsShown(kRecordedLabel));
+  EXPECT_EQ(view_.timers.count(kDisplayTimer), 0u);
+  // What the volume took is shown as recorded. (The file's sizes under a full volume are
+  // the engine's tests' concern; this fake counts the final size patch as new bytes too.)
+  std::vector<std::uint8_t> bytes = FileBytes("new.WAV");
+  ASSERT_GT(bytes.size(), 44u + 8000);
+  EXPECT_EQ(view_.TextOf(kTimeField), "00:00:0" + std::to_string(bytes.size() / 8000));
+}
+
 TEST_F(RecordScreenEngines, GsmPauseWaitsForADroppedBlockAndTheFileStaysReadable) {
   settings_.audioType = static_cast<std::int32_t>(AudioFormat::kGsm610);
   // The screen's waits take real time here, so the worker moves on meanwhile.
@@ -332,6 +420,80 @@ TEST_F(RecordScreenEngines, AFileThatIsNoRecordingIsNeverPlayed) {
   EXPECT_TRUE(played_->Bytes().empty());
   EXPECT_EQ(FileBytes("noise.WAV"), noise);
 }
+
+// Files other programs wrote: the screen times them by their audio, as sox does.
+TEST_F(RecordScreenEngines, AFileFromElsewhereShowsTheDurationSoxReads) {
+  for (const char* tool : {"sox", "soxi", "ffmpeg"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  struct Peer {
+    const char* name;
+    std::string command;
+  };
+  const std::string tone =
+      "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=8000:duration=";
+  const Peer peers[] = {
+      {"sox-gsm.WAV", "sox -n -r 8000 -c 1 -e gsm-full-rate OUT synth 3 sine 440"},
+      {"junk.WAV", tone + "2 -c:a pcm_u8 -rf64 auto OUT"},
+      {"metadata.WAV",
+       tone + "2 -c:a pcm_u8 -write_bext 1 -metadata comment=$(printf '%030000d' 0) OUT"},
+  };
+  for (const Peer& peer : peers) {
+    SCOPED_TRACE(peer.name);
+    std::string command = peer.command;
+    const std::string host = HostPath(kFolder, peer.name);
+    command.replace(command.find("OUT"), 3, Quoted(host));
+    ASSERT_EQ(RunCommand(command).exitCode, 0);
+    const std::vector<std::uint8_t> written = FileBytes(peer.name);
+    OpenScreen(M::Idle, peer.name, true, kRecPlusRecorded);
+    const std::int64_t seconds = std::llround(SoxSeconds(host));
+    EXPECT_EQ(screen_->durationSeconds(), seconds);
+    EXPECT_EQ(view_.TextOf(kTimeField), N(FormatHms(seconds)));
+    EXPECT_EQ(view_.TextOf(kTotalSuffixField), "/" + N(FormatHms(seconds)));
+    screen_->OnOk();
+    EXPECT_EQ(FileBytes(peer.name), written);
+  }
+}
+
+class RecordScreenOddFiles : public RecordScreenEngines,
+                             public ::testing::WithParamInterface<OddWav> {};
+
+// Opened, played, appended to and overwritten from the screen: a file the recorder cannot
+// play or extend says so, stays in Idle and is left as it was.
+TEST_P(RecordScreenOddFiles, PlayOrSayWhyAndNeverChangeWhatCannotGrow) {
+  const OddWav& odd = GetParam();
+  PutFile("odd.WAV", odd.bytes);
+  OpenScreen(M::Idle, "odd.WAV", true, kRecPlusRecorded);
+  Press(B::CenterNavPad);  // play
+  if (odd.audioStart != 0) {
+    EXPECT_EQ(recording_.mode, M::Playback);
+    FinishPlayback();
+    const auto from = odd.bytes.begin() + odd.audioStart;
+    EXPECT_EQ(played_->Bytes(), std::vector<std::uint8_t>(from, from + odd.audioLength));
+  } else {
+    EXPECT_EQ(Messages(), std::vector<std::string>{"|Can't Play. You must record first"});
+  }
+  EXPECT_EQ(recording_.mode, M::Idle);
+  EXPECT_EQ(FileBytes("odd.WAV"), odd.bytes);
+  if (odd.mayGrow) return;  // what a pass makes of those, the engine tests show
+
+  for (B command : {B::RightNavPad, B::UpNavPad}) {  // append, overwrite
+    boxes_.Clear();
+    Press(command);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const std::string caption = boxes_.shown()[0].caption;
+    EXPECT_TRUE(caption == "Error!" ||
+                boxes_.shown()[0].text == "Can't Play. You must record first")
+        << caption;
+    EXPECT_EQ(recording_.mode, M::Idle);
+    EXPECT_FALSE(engineTransport_->PassRunning());
+    EXPECT_EQ(shell_.led, LedMode::kOff);
+  }
+  screen_->OnOk();
+  EXPECT_EQ(FileBytes("odd.WAV"), odd.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RecordScreenOddFiles, ::testing::ValuesIn(OddWavFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace plx::testing
