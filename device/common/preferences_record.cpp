@@ -143,7 +143,9 @@ bool LoadPreferences(PreferencesDatabase& database, PreferencesRecord* record) {
 }
 
 bool SavePreferences(PreferencesDatabase& database, PreferencesRecord* record) {
-  bool written = database.Write(record);
+  // The program is ending: the user's changes are worth a longer wait than a change made
+  // while they watch.
+  bool written = database.WriteWaiting(record, kPreferencesSaveWaitMs);
   bool closed = database.Close();
   return written && closed;
 }

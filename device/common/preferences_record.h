@@ -77,7 +77,12 @@ class PreferencesDatabase : public PropertyDatabase {
 // into record, which takes the defaults when nothing could be read. The database stays
 // open. False when the stored record could not be had (the defaults are in place).
 bool LoadPreferences(PreferencesDatabase& database, PreferencesRecord* record);
-// At the end: writes record (replacing the stored one, or adding it) and closes.
+// How long the settings written at the end wait for other programs that hold the store.
+inline constexpr std::uint32_t kPreferencesSaveWaitMs = 30000;
+
+// At the end: writes record (replacing the stored one, or adding it) and closes. The write
+// waits up to kPreferencesSaveWaitMs for other programs (the store announces a wait on
+// standard error); when it fails, the user has been told.
 bool SavePreferences(PreferencesDatabase& database, PreferencesRecord* record);
 
 }  // namespace plx

@@ -31,6 +31,11 @@ void PropertyDatabase::ReportOpenError(ErrorCode error) const {
     case kErrorInvalidParameter:
       ShowMessage(u"Unable to open database, invalid parameter");
       break;
+    case kErrorSharingViolation:
+      // Another program has held the store past its wait (which it announced): without a
+      // word the screen that needed the database would just be empty.
+      ShowMessage(u"Unable to open database, another program is using it");
+      break;
     default:
       break;
   }
@@ -44,7 +49,9 @@ bool PropertyDatabase::Open(bool create, WindowHandle notifyWindow) {
   ErrorCode error = store->OpenDatabase(name_, sortProperty, notifyWindow, &handle_);
   if (error == kErrorSuccess) return true;
   handle_ = kInvalidDatabaseHandle;
-  if (!create) {
+  // A database that could not be opened because another program held the store is there
+  // all the same: creating it would only fail as a duplicate name.
+  if (!create || error == kErrorSharingViolation) {
     ReportOpenError(error);
     return false;
   }
@@ -60,6 +67,9 @@ bool PropertyDatabase::Open(bool create, WindowHandle notifyWindow) {
       return false;
     case kErrorDiskFull:
       ShowMessage(u"Unable to create database, disk full");
+      return false;
+    case kErrorSharingViolation:
+      ReportOpenError(error);
       return false;
     default:
       return false;
@@ -126,9 +136,25 @@ bool PropertyDatabase::Write(DatabaseRecord* record) {
     case kErrorDiskFull:
       ShowMessage(u"Unable to write to database, disk full");
       return false;
+    // What was to be written is lost: the user is told, whatever the cause.
+    case kErrorSharingViolation:
+      ShowMessage(u"Unable to write to database, another program is using it");
+      return false;
+    case kErrorAccessDenied:
+      ShowMessage(u"Unable to write to database, access denied");
+      return false;
     default:
+      ShowMessage(u"Unable to write to database, write fault");
       return false;
   }
+}
+
+bool PropertyDatabase::WriteWaiting(DatabaseRecord* record, std::uint32_t milliseconds) {
+  if (!isOpen() || !record) return false;
+  platform_.store->SetBusyTimeout(milliseconds);
+  const bool written = Write(record);
+  platform_.store->SetBusyTimeout(kDefaultStoreBusyTimeoutMs);
+  return written;
 }
 
 bool PropertyDatabase::Delete(DatabaseRecord* record) {

@@ -1,6 +1,7 @@
 // One property database of the object store, opened by name: open (creating it when
 // asked), read records by index, write, delete, clear, close. Every failure the user should
-// know of is shown in a message box owned by the application, and the call returns false.
+// know of is shown in a message box owned by the application, and the call returns false;
+// a write that fails is always shown, since what it held is lost.
 //
 // Calling order: Open, any number of Read/Write/Delete, Close. One thread at a time.
 #pragma once
@@ -41,12 +42,16 @@ class PropertyDatabase {
   // Writes record (object id 0 adds it) and gives it its object id; on failure the record
   // keeps its old id.
   virtual bool Write(DatabaseRecord* record);
+  // Write, waiting up to milliseconds for other programs that hold the store, where the
+  // store's own wait is kDefaultStoreBusyTimeoutMs; the usual wait applies again after it.
+  bool WriteWaiting(DatabaseRecord* record, std::uint32_t milliseconds);
   // Deletes record from the database and sets its object id to 0; a record that was never
   // stored needs nothing and succeeds.
   virtual bool Delete(DatabaseRecord* record);
 
   // Opens the database by name with the notification window (0 for none); when that fails
-  // and create is set, creates it (type 0, the sort orders) and opens it again.
+  // and create is set, creates it (type 0, the sort orders) and opens it again. An open
+  // that failed because another program held the store is not followed by a create.
   bool Open(bool create, WindowHandle notifyWindow);
   // Flushes the store and closes the handle when one is held; false only when closing fails.
   bool Close();

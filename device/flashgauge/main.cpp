@@ -9,6 +9,7 @@
 #include "platform/context.h"
 #include "platform/device.h"
 #include "platform/device_settings.h"
+#include "platform/start_failure.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Device> device = Device::Open(line.device, &error);
   if (!device) {
-    std::fprintf(stderr, "Flashgauge: %s\n", error.c_str());
+    ReportStartFailure(argc, argv, line, u"Flashgauge", error);
     return 1;
   }
   Platform& platform = device->platform();

@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/device_settings.h"
 #include "platform/process.h"
+#include "platform/start_failure.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "recorder/home/home_screen.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Device> device = Device::Open(line.device, &error);
   if (!device) {
-    std::fprintf(stderr, "Parlivox: %s\n", error.c_str());
+    ReportStartFailure(argc, argv, line, kRecorderName, error);
     return 1;
   }
   Platform& platform = device->platform();

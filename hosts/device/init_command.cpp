@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "commands.h"
@@ -70,9 +72,17 @@ int InitCommand(const std::string& deviceDir) {
   DevicePaths paths = DevicePaths::For(deviceDir);
   if (access(paths.ini.c_str(), F_OK) == 0) return Fail("a device exists already at " + deviceDir);
   std::error_code ec;
+  // The device folder is the user's alone: its settings, store and running programs are
+  // nobody else's to read. A folder that exists already keeps its mode.
+  if (!std::filesystem::exists(deviceDir, ec)) {
+    std::filesystem::path parent = std::filesystem::path(deviceDir).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (mkdir(deviceDir.c_str(), 0700) != 0 && errno != EEXIST)
+      return Fail("cannot create " + deviceDir + ": " + std::strerror(errno));
+  }
   std::filesystem::create_directories(paths.fs, ec);
   if (ec) return Fail("cannot create " + paths.fs + ": " + ec.message());
-  std::filesystem::create_directories(paths.run, ec);
+  mkdir(paths.run.c_str(), 0700);
   bool soundCard = HasSoundCard();
   IniFile ini = DefaultSettings(soundCard);
   for (const auto& section : ini.Sections("card ")) {

@@ -1,8 +1,11 @@
 #include "platform/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -16,9 +19,7 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool IsComment(const std::string& line) {
-  return line.empty() || line[0] == ';' || line[0] == '#';
-}
+bool IsComment(const std::string& line) { return line.empty() || line[0] == ';' || line[0] == '#'; }
 
 }  // namespace
 
@@ -69,13 +70,24 @@ bool IniFile::Save(const std::string& path) const {
       }
     }
   }
+  struct stat before {};
+  const mode_t mode = stat(path.c_str(), &before) == 0 ? before.st_mode & 07777 : 0600;
   std::string tmp = path + ".tmp." + std::to_string(getpid());
-  {
-    std::ofstream f(tmp, std::ios::trunc);
-    if (!f) return false;
-    f << out.str();
-    f.flush();
-    if (!f) return false;
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string text = out.str();
+  fchmod(fd, mode);  // a file system without modes is no reason to fail
+  bool written = true;
+  for (std::size_t done = 0; written && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) written = false;
+  if (!written) {
+    unlink(tmp.c_str());
+    return false;
   }
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
@@ -152,9 +164,9 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
 void IniFile::Remove(const std::string& section, const std::string& key) {
   Section* s = Find(section);
   if (!s) return;
-  s->lines.erase(std::remove_if(s->lines.begin(), s->lines.end(),
-                                [&](const Line& l) { return l.key == key; }),
-                 s->lines.end());
+  s->lines.erase(
+      std::remove_if(s->lines.begin(), s->lines.end(), [&](const Line& l) { return l.key == key; }),
+      s->lines.end());
 }
 
 void IniFile::RemoveSection(const std::string& section) {

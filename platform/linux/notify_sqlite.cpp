@@ -87,7 +87,8 @@ void BindNotification(Statement& s, const NotificationTrigger& trigger,
 
 }  // namespace
 
-SqliteNotifications::SqliteNotifications(sqlite3* db) : db_(db) {}
+SqliteNotifications::SqliteNotifications(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait)
+    : wait_(std::move(wait)), db_(db) {}
 SqliteNotifications::~SqliteNotifications() { sqlite3_close_v2(db_); }
 
 ErrorCode SqliteNotifications::SetUserNotification(NotificationHandle replace,
@@ -171,9 +172,11 @@ std::vector<RegisteredNotification> SqliteNotifications::FireDue(FileTime now) {
 std::unique_ptr<Notifications> OpenNotifications(const std::string& dbPath, std::string* recovered,
                                                  std::string* error) {
   if (recovered) recovered->clear();
-  sqlite3* db = sqlite::OpenFile(dbPath, SqliteNotifications::kSchema, recovered, error);
+  auto wait = std::make_unique<sqlite::BusyWait>(dbPath);
+  sqlite3* db =
+      sqlite::OpenFile(dbPath, SqliteNotifications::kSchema, wait.get(), recovered, error);
   if (!db) return nullptr;
-  return std::make_unique<SqliteNotifications>(db);
+  return std::make_unique<SqliteNotifications>(db, std::move(wait));
 }
 
 }  // namespace plx

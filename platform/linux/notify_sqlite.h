@@ -3,16 +3,20 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <mutex>
 
 #include "platform/notify.h"
 
 namespace plx {
+namespace sqlite {
+class BusyWait;
+}
 
 class SqliteNotifications : public Notifications {
  public:
-  // Takes over db, a connection opened by sqlite::OpenFile with kSchema.
-  explicit SqliteNotifications(sqlite3* db);
+  // Takes over db, a connection opened by sqlite::OpenFile with kSchema and wait.
+  SqliteNotifications(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait);
   ~SqliteNotifications() override;
 
   static const char* const kSchema;
@@ -25,6 +29,7 @@ class SqliteNotifications : public Notifications {
   std::vector<RegisteredNotification> FireDue(FileTime now) override;
 
  private:
+  std::unique_ptr<sqlite::BusyWait> wait_;
   sqlite3* db_;
   std::mutex mutex_;
 };

@@ -66,7 +66,8 @@ RegistryValue ReadValue(const Statement& s, int typeColumn, int dataColumn) {
 
 }  // namespace
 
-SqliteRegistry::SqliteRegistry(sqlite3* db) : db_(db) {}
+SqliteRegistry::SqliteRegistry(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait)
+    : wait_(std::move(wait)), db_(db) {}
 SqliteRegistry::~SqliteRegistry() { sqlite3_close_v2(db_); }
 
 RegistryKey SqliteRegistry::NewHandle(std::int64_t row) {
@@ -289,9 +290,10 @@ ErrorCode SqliteRegistry::Delete(RegistryKey parent, const std::u16string& subKe
 std::unique_ptr<Registry> OpenRegistry(const std::string& dbPath, std::string* recovered,
                                        std::string* error) {
   if (recovered) recovered->clear();
-  sqlite3* db = sqlite::OpenFile(dbPath, SqliteRegistry::kSchema, recovered, error);
+  auto wait = std::make_unique<sqlite::BusyWait>(dbPath);
+  sqlite3* db = sqlite::OpenFile(dbPath, SqliteRegistry::kSchema, wait.get(), recovered, error);
   if (!db) return nullptr;
-  return std::make_unique<SqliteRegistry>(db);
+  return std::make_unique<SqliteRegistry>(db, std::move(wait));
 }
 
 }  // namespace plx

@@ -4,17 +4,21 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/registry.h"
 
 namespace plx {
+namespace sqlite {
+class BusyWait;
+}
 
 class SqliteRegistry : public Registry {
  public:
-  // Takes over db, a connection opened by sqlite::OpenFile with kSchema.
-  explicit SqliteRegistry(sqlite3* db);
+  // Takes over db, a connection opened by sqlite::OpenFile with kSchema and wait.
+  SqliteRegistry(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait);
   ~SqliteRegistry() override;
 
   static const char* const kSchema;
@@ -41,6 +45,7 @@ class SqliteRegistry : public Registry {
   ErrorCode Delete(RegistryKey parent, const std::u16string& subKey, bool tree);
   RegistryKey NewHandle(std::int64_t row);
 
+  std::unique_ptr<sqlite::BusyWait> wait_;
   sqlite3* db_;
   std::mutex mutex_;
   std::map<RegistryKey, std::int64_t> handles_;

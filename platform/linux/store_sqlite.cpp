@@ -1,7 +1,10 @@
 #include "store_sqlite.h"
 
 #include <QString>
+#include <algorithm>
 #include <bit>
+#include <climits>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -161,8 +164,9 @@ std::string SeekSql(const SortOrder& order) {
 
 }  // namespace
 
-SqliteObjectStore::SqliteObjectStore(sqlite3* db, StoreChangeSink* sink)
-    : db_(db), sink_(sink), self_(CurrentProcess()) {
+SqliteObjectStore::SqliteObjectStore(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait,
+                                     StoreChangeSink* sink)
+    : wait_(std::move(wait)), db_(db), sink_(sink), self_(CurrentProcess()) {
   sqlite3_create_collation(db_, kCaseInsensitive, SQLITE_UTF8, nullptr, CompareNoCase);
 }
 
@@ -170,7 +174,7 @@ SqliteObjectStore::~SqliteObjectStore() {
   {
     std::lock_guard lock(mutex_);
     for (const auto& [handle, open] : handles_)
-      if (open.subscription) DropSubscription(open.subscription);
+      if (open.subscription) DropSubscriptionIfFree(open.subscription);
     handles_.clear();
   }
   sqlite3_close_v2(db_);
@@ -221,13 +225,26 @@ void SqliteObjectStore::DropSubscription(std::int64_t row) {
   s.Step();
 }
 
+void SqliteObjectStore::DropSubscriptionIfFree(std::int64_t row) {
+  // A registration left behind is dropped at a later change, once its window or its
+  // process is gone; closing does not wait long for another process's lock for it.
+  const int timeout = wait_->timeoutMs();
+  wait_->SetTimeout(kDropWaitMs);
+  DropSubscription(row);
+  wait_->SetTimeout(timeout);
+}
+
+void SqliteObjectStore::SetBusyTimeout(std::uint32_t milliseconds) {
+  std::lock_guard lock(mutex_);
+  wait_->SetTimeout(static_cast<int>(std::min<std::uint32_t>(milliseconds, INT32_MAX)));
+}
+
 void SqliteObjectStore::Deliver(const Change& change) {
   StoreChangeSink* sink = sink_.load();
   std::vector<std::int64_t> stale;
   for (const auto& sub : change.subscribers) {
-    bool reached =
-        IsProcessRunning(sub.process) &&
-        (!sink || sink->Post(sub.window, change.message, change.wParam, change.lParam));
+    bool reached = IsProcessRunning(sub.process) &&
+                   (!sink || sink->Post(sub.window, change.message, change.wParam, change.lParam));
     if (!reached) stale.push_back(sub.row);
   }
   if (stale.empty()) return;
@@ -244,8 +261,13 @@ ErrorCode SqliteObjectStore::OpenDatabase(const std::u16string& name, PropertyId
   *handle = kInvalidDatabaseHandle;
   if (!ValidName(name)) return kErrorInvalidParameter;
   std::lock_guard lock(mutex_);
-  sqlite::WriteTransaction tx(db_);
-  if (tx.beginResult() != SQLITE_OK) return sqlite::ToErrorCode(tx.beginResult(), kErrorReadFault);
+  // Only a notification window is written down; an open without one reads, so that it
+  // never waits for another process's writes.
+  std::optional<sqlite::WriteTransaction> write;
+  std::optional<sqlite::ReadTransaction> read;
+  int begun =
+      notifyWindow != 0 ? write.emplace(db_).beginResult() : read.emplace(db_).beginResult();
+  if (begun != SQLITE_OK) return sqlite::ToErrorCode(begun, kErrorReadFault);
   OpenHandle open;
   {
     Statement s(db_, "SELECT id, sort_orders FROM store_databases WHERE folded = ?1");
@@ -277,9 +299,9 @@ ErrorCode SqliteObjectStore::OpenDatabase(const std::u16string& name, PropertyId
     if (rc != SQLITE_DONE) return sqlite::ToErrorCode(rc, kErrorWriteFault);
     open.window = notifyWindow;
     open.subscription = sqlite3_last_insert_rowid(db_);
+    rc = write->Commit();
+    if (rc != SQLITE_OK) return sqlite::ToErrorCode(rc, kErrorWriteFault);
   }
-  int rc = tx.Commit();
-  if (rc != SQLITE_OK) return sqlite::ToErrorCode(rc, kErrorWriteFault);
   *handle = nextHandle_++;
   handles_[*handle] = open;
   return kErrorSuccess;
@@ -496,11 +518,7 @@ ErrorCode SqliteObjectStore::CloseDatabase(DatabaseHandle handle) {
   if (it == handles_.end()) return kErrorInvalidHandle;
   // A registration left behind by a failed delete is dropped later, when the sink can no
   // longer reach its window.
-  if (it->second.subscription) {
-    sqlite::WriteTransaction tx(db_);
-    DropSubscription(it->second.subscription);
-    tx.Commit();
-  }
+  if (it->second.subscription) DropSubscriptionIfFree(it->second.subscription);
   handles_.erase(it);
   return kErrorSuccess;
 }
@@ -508,9 +526,10 @@ ErrorCode SqliteObjectStore::CloseDatabase(DatabaseHandle handle) {
 std::unique_ptr<ObjectStore> OpenObjectStore(const std::string& dbPath, StoreChangeSink* sink,
                                              std::string* recovered, std::string* error) {
   if (recovered) recovered->clear();
-  sqlite3* db = sqlite::OpenFile(dbPath, SqliteObjectStore::kSchema, recovered, error);
+  auto wait = std::make_unique<sqlite::BusyWait>(dbPath);
+  sqlite3* db = sqlite::OpenFile(dbPath, SqliteObjectStore::kSchema, wait.get(), recovered, error);
   if (!db) return nullptr;
-  return std::make_unique<SqliteObjectStore>(db, sink);
+  return std::make_unique<SqliteObjectStore>(db, std::move(wait), sink);
 }
 
 }  // namespace plx

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,11 +13,14 @@
 #include "store_process_identity.h"
 
 namespace plx {
+namespace sqlite {
+class BusyWait;
+}
 
 class SqliteObjectStore : public ObjectStore {
  public:
-  // Takes over db, a connection opened by sqlite::OpenFile with kSchema.
-  SqliteObjectStore(sqlite3* db, StoreChangeSink* sink);
+  // Takes over db, a connection opened by sqlite::OpenFile with kSchema and wait.
+  SqliteObjectStore(sqlite3* db, std::unique_ptr<sqlite::BusyWait> wait, StoreChangeSink* sink);
   ~SqliteObjectStore() override;
 
   static const char* const kSchema;
@@ -36,6 +40,7 @@ class SqliteObjectStore : public ObjectStore {
   ErrorCode CloseDatabase(DatabaseHandle handle) override;
   std::vector<DatabaseInfo> ListDatabases() override;
   void SetChangeSink(StoreChangeSink* sink) override { sink_ = sink; }
+  void SetBusyTimeout(std::uint32_t milliseconds) override;
 
  private:
   struct OpenHandle {
@@ -63,9 +68,13 @@ class SqliteObjectStore : public ObjectStore {
   bool RecordInDatabase(std::int64_t database, ObjectId record);
   std::vector<Subscriber> SubscribersOf(std::int64_t database, const OpenHandle* changer);
   void DropSubscription(std::int64_t row);
+  // The same in a statement of its own that waits at most kDropWaitMs for the lock.
+  void DropSubscriptionIfFree(std::int64_t row);
+  static constexpr int kDropWaitMs = 500;
   // Posts a change outside the lock, then forgets the subscribers that could not be told.
   void Deliver(const Change& change);
 
+  std::unique_ptr<sqlite::BusyWait> wait_;
   sqlite3* db_;
   std::atomic<StoreChangeSink*> sink_;
   ProcessIdentity self_;

@@ -1,11 +1,18 @@
 #include "store_sqlite_file.h"
 
+#include <unistd.h>
+
 #include <QString>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <thread>
+
+#include "store_file_mode.h"
 
 namespace plx::sqlite {
 namespace {
@@ -31,8 +38,8 @@ int PragmaText(sqlite3* db, const char* sql, std::string* text) {
 // WAL while another process creates the same file): such steps are tried again for as
 // long as the busy timeout allows.
 template <typename Step>
-int WhileBusy(Step step) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+int WhileBusy(const BusyWait& wait, Step step) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.timeoutMs());
   int rc;
   while (((rc = step()) & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
     if (std::chrono::steady_clock::now() > deadline) break;
@@ -41,43 +48,108 @@ int WhileBusy(Step step) {
   return rc;
 }
 
-int CreateSchema(sqlite3* db, const char* schema) {
-  WriteTransaction tx(db);
+// True when every table and index of schema is there already: a read, which no writer
+// holds up.
+int SchemaPresent(sqlite3* db, const char* schema, bool* present) {
+  ReadTransaction tx(db);
   if (tx.beginResult() != SQLITE_OK) return tx.beginResult();
-  int rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
-  return rc != SQLITE_OK ? rc : tx.Commit();
+  Statement s(db, "SELECT 1 FROM sqlite_master WHERE name = ?1");
+  if (!s.ok()) return s.prepareResult();
+  *present = true;
+  for (const std::string& name : SchemaObjects(schema)) {
+    s.Reset();
+    s.Bind(1, name);
+    int rc = s.Step();
+    if (rc == SQLITE_DONE) *present = false;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  }
+  return SQLITE_OK;
+}
+
+// The error text is taken before the transaction rolls back, which would replace it.
+int CreateSchema(sqlite3* db, const char* schema, std::string* why) {
+  WriteTransaction tx(db);
+  int rc = tx.beginResult();
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = tx.Commit();
+  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
+  return rc;
+}
+
+std::string Duration(int milliseconds) {
+  char text[32];
+  if (milliseconds % 1000 == 0)
+    std::snprintf(text, sizeof text, "%d s", milliseconds / 1000);
+  else
+    std::snprintf(text, sizeof text, "%.1f s", milliseconds / 1000.0);
+  return text;
+}
+
+// What went wrong, in words a user can act on.
+std::string Cause(sqlite3* db, int rc, const std::string& path, int waitedMs,
+                  const std::string& detail) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program has kept " + path + " locked for longer than " + Duration(waitedMs);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "cannot write " + path + ": " +
+             (access(path.c_str(), W_OK) != 0 ? std::strerror(errno) : detail);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+      if (int err = db ? sqlite3_system_errno(db) : 0)
+        return "cannot open " + path + ": " + std::strerror(err);
+      break;
+    default:
+      break;
+  }
+  return detail;
 }
 
 enum class Outcome { kOpen, kDamaged, kFailed };
 
-Outcome TryOpen(const std::string& path, const char* schema, sqlite3** out, std::string* why) {
+Outcome TryOpen(const std::string& path, const char* schema, BusyWait* wait, sqlite3** out,
+                std::string* why) {
+  if (!PrepareStoreFile(path, why)) return Outcome::kFailed;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](int code, const std::string& what) {
-    if (why) *why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  auto fail = [&](int code, const std::string& what, std::string detail = {}) {
+    if (detail.empty()) detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    if (why) *why = Cause(db, code, path, wait->timeoutMs(), what + ": " + detail);
     if (db) sqlite3_close(db);
     return IsDamage(code) ? Outcome::kDamaged : Outcome::kFailed;
   };
   if (rc != SQLITE_OK) return fail(rc, "cannot open " + path);
+  // SQLite falls back to reading when it may not write; a store that cannot be written
+  // would lose every change, so it is refused here, where the user can be told.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "cannot write " + path);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  wait->Install(db);
 
   std::string mode;
-  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA journal_mode=WAL", &mode); })) !=
+  if ((rc = WhileBusy(*wait, [&] { return PragmaText(db, "PRAGMA journal_mode=WAL", &mode); })) !=
       SQLITE_OK)
     return fail(rc, "cannot read " + path);
   if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
     return fail(rc, "cannot set up " + path);
   std::string check;
-  if ((rc = WhileBusy([&] { return PragmaText(db, "PRAGMA quick_check", &check); })) != SQLITE_OK)
+  if ((rc = WhileBusy(*wait, [&] { return PragmaText(db, "PRAGMA quick_check", &check); })) !=
+      SQLITE_OK)
     return fail(rc, "cannot check " + path);
   if (check != "ok") {
     if (why) *why = path + " fails its check: " + check;
     sqlite3_close(db);
     return Outcome::kDamaged;
   }
-  if ((rc = WhileBusy([&] { return CreateSchema(db, schema); })) != SQLITE_OK)
-    return fail(rc, "cannot set up the tables of " + path);
+  bool present = false;
+  if ((rc = WhileBusy(*wait, [&] { return SchemaPresent(db, schema, &present); })) != SQLITE_OK)
+    return fail(rc, "cannot read the tables of " + path);
+  std::string schemaError;
+  if (!present &&
+      (rc = WhileBusy(*wait, [&] { return CreateSchema(db, schema, &schemaError); })) != SQLITE_OK)
+    return fail(rc, "cannot set up the tables of " + path, schemaError);
   *out = db;
   return Outcome::kOpen;
 }
@@ -96,11 +168,11 @@ std::string DamagedName(const std::string& path) {
 
 }  // namespace
 
-sqlite3* OpenFile(const std::string& path, const char* schema, std::string* recovered,
-                  std::string* error) {
+sqlite3* OpenFile(const std::string& path, const char* schema, BusyWait* wait,
+                  std::string* recovered, std::string* error) {
   sqlite3* db = nullptr;
   std::string why;
-  Outcome outcome = TryOpen(path, schema, &db, &why);
+  Outcome outcome = TryOpen(path, schema, wait, &db, &why);
   if (outcome == Outcome::kOpen) return db;
   if (outcome == Outcome::kFailed) {
     if (error) *error = why;
@@ -117,7 +189,7 @@ sqlite3* OpenFile(const std::string& path, const char* schema, std::string* reco
   std::filesystem::rename(path + "-wal", aside + "-wal", ec);
   std::filesystem::remove(path + "-shm", ec);
   std::string again;
-  if (TryOpen(path, schema, &db, &again) != Outcome::kOpen) {
+  if (TryOpen(path, schema, wait, &db, &again) != Outcome::kOpen) {
     if (error) *error = again;
     return nullptr;
   }
@@ -125,6 +197,42 @@ sqlite3* OpenFile(const std::string& path, const char* schema, std::string* reco
     *recovered = path + " was damaged (" + why + "); it was moved to " + aside +
                  " and a new one was started.";
   return db;
+}
+
+std::vector<std::string> SchemaObjects(const char* schema) {
+  static const std::regex create(R"(CREATE\s+(?:TABLE|INDEX)\s+IF\s+NOT\s+EXISTS\s+(\w+))",
+                                 std::regex::icase);
+  std::vector<std::string> names;
+  std::string text = schema;
+  for (std::sregex_iterator it(text.begin(), text.end(), create), end; it != end; ++it)
+    names.push_back((*it)[1]);
+  return names;
+}
+
+void BusyWait::Install(sqlite3* db) { sqlite3_busy_handler(db, &BusyWait::OnBusy, this); }
+
+int BusyWait::OnBusy(void* self, int count) {
+  auto* wait = static_cast<BusyWait*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (count == 0) {
+    wait->started_ = now;
+    wait->announced_ = false;
+  }
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - wait->started_).count();
+  const int timeout = wait->timeoutMs_;
+  if (waited >= timeout) {
+    if (wait->announced_)
+      std::fprintf(stderr, "%s: gave up waiting for %s after %s\n", program_invocation_short_name,
+                   wait->path_.c_str(), Duration(timeout).c_str());
+    return 0;
+  }
+  if (!wait->announced_ && waited >= kBusyNoticeMs) {
+    wait->announced_ = true;
+    std::fprintf(stderr, "%s: waiting for %s, which another program is changing (up to %s)\n",
+                 program_invocation_short_name, wait->path_.c_str(), Duration(timeout).c_str());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
 }
 
 ErrorCode ToErrorCode(int rc, ErrorCode fallback) {

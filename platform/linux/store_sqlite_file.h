@@ -1,26 +1,65 @@
 // Opening the SQLite files behind the object store and the registries: WAL, a busy
-// timeout for the other processes, the schema, and damaged files moved aside.
+// wait for the other processes, the schema, files for the user alone, and damaged files
+// moved aside.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
+#include "platform/store.h"
 
 namespace plx::sqlite {
 
 // How long a call waits for another process's transaction before it gives up.
-inline constexpr int kBusyTimeoutMs = 10000;
+inline constexpr int kBusyTimeoutMs = static_cast<int>(kDefaultStoreBusyTimeoutMs);
+// A wait for another process that lasts this long is announced on standard error.
+inline constexpr int kBusyNoticeMs = 1000;
 
-// Opens path (creating it), runs schema (CREATE ... IF NOT EXISTS statements) and checks
-// the file. A file that is not a database or fails its check is renamed to
+// How one connection waits while another process holds the lock it needs. SQLite's own
+// wait backs off to a look every 100 ms, and writers that commit back to back leave the
+// lock free for microseconds at a time, so such a wait can last for ever: this one looks
+// every millisecond. A wait past kBusyNoticeMs says so once on standard error; after the
+// timeout the call fails with SQLITE_BUSY.
+class BusyWait {
+ public:
+  explicit BusyWait(std::string path) : path_(std::move(path)) {}
+  BusyWait(const BusyWait&) = delete;
+  BusyWait& operator=(const BusyWait&) = delete;
+
+  // Takes effect from the next wait; kBusyTimeoutMs until set.
+  void SetTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+  int timeoutMs() const { return timeoutMs_; }
+  void Install(sqlite3* db);
+
+ private:
+  static int OnBusy(void* self, int count);
+
+  std::string path_;
+  std::atomic<int> timeoutMs_{kBusyTimeoutMs};
+  // The wait under way: SQLite calls the handler under the connection's mutex.
+  std::chrono::steady_clock::time_point started_;
+  bool announced_ = false;
+};
+
+// Opens path (creating it for the user alone), sets up the tables of schema (CREATE ... IF
+// NOT EXISTS statements) when one of them is missing, and checks the file; a file that
+// has every table is only read, so an open never waits for another process's writes. A
+// file that is not a database or fails its check is renamed to
 // path + ".damaged-YYYYMMDD-HHMMSS" (with its -wal), a new one is made, and *recovered
-// tells so. Null with *error set when no usable file can be had.
-sqlite3* OpenFile(const std::string& path, const char* schema, std::string* recovered,
-                  std::string* error);
+// tells so. Null with *error set (the cause, in words) when no usable file can be had.
+// wait, which must outlive the connection, is installed on it.
+sqlite3* OpenFile(const std::string& path, const char* schema, BusyWait* wait,
+                  std::string* recovered, std::string* error);
+
+// The names of the tables and indexes that schema creates.
+std::vector<std::string> SchemaObjects(const char* schema);
 
 // Translates a SQLite result into the handheld's code; fallback for the ones that have
 // no better match.

@@ -39,6 +39,9 @@ class ForwardingObjectStore : public ObjectStore {
   ErrorCode CloseDatabase(DatabaseHandle handle) override { return target_->CloseDatabase(handle); }
   std::vector<DatabaseInfo> ListDatabases() override { return target_->ListDatabases(); }
   void SetChangeSink(StoreChangeSink* sink) override { target_->SetChangeSink(sink); }
+  void SetBusyTimeout(std::uint32_t milliseconds) override {
+    target_->SetBusyTimeout(milliseconds);
+  }
 
  protected:
   ObjectStore* target() const { return target_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forwarding_object_store.h"
 #include "platform/store.h"
 #include "platform/system.h"
 #include "recording_message_boxes.h"
@@ -179,6 +180,53 @@ TEST(PreferencesRecord, AnUnusableStoreLeavesTheDefaults) {
   EXPECT_FALSE(LoadPreferences(db, &record));
   EXPECT_FALSE(record.boost);
   EXPECT_FALSE(SavePreferences(db, &record));
+}
+
+// Another program holds the store until some moment: a write gets through only when its
+// wait reaches that far.
+class HeldStore : public testing::ForwardingObjectStore {
+ public:
+  using ForwardingObjectStore::ForwardingObjectStore;
+  std::uint32_t heldForMs = 0;
+  std::uint32_t timeoutMs = kDefaultStoreBusyTimeoutMs;
+  void SetBusyTimeout(std::uint32_t milliseconds) override { timeoutMs = milliseconds; }
+  ErrorCode WriteRecord(DatabaseHandle h, ObjectId id, const std::vector<PropertyValue>& p,
+                        ObjectId* written) override {
+    if (timeoutMs < heldForMs) return kErrorSharingViolation;
+    return ForwardingObjectStore::WriteRecord(h, id, p, written);
+  }
+};
+
+TEST(PreferencesRecord, TheSettingsAtExitWaitLongerForAHeldStoreOrTheUserIsTold) {
+  struct Case {
+    const char* what;
+    std::uint32_t heldForMs;
+    bool saved;
+  } cases[] = {
+      {"held a little longer than an ordinary wait", kDefaultStoreBusyTimeoutMs + 2000, true},
+      {"held past the longer wait", kPreferencesSaveWaitMs + 1, false},
+  };
+  for (const auto& c : cases) {
+    Device device;
+    HeldStore held(device.store.get());
+    device.platform.store = &held;
+    PreferencesDatabase db(device.platform);
+    PreferencesRecord record;
+    LoadPreferences(db, &record);
+    record.memoryLocation = 0;
+    held.heldForMs = c.heldForMs;
+    EXPECT_EQ(SavePreferences(db, &record), c.saved) << c.what;
+    EXPECT_EQ(held.timeoutMs, kDefaultStoreBusyTimeoutMs) << c.what << ": the usual wait again";
+    device.platform.store = device.store.get();
+    EXPECT_EQ(device.Stored().size(), c.saved ? 1u : 0u) << c.what;
+    const auto shown = device.boxes.shown();
+    if (c.saved) {
+      EXPECT_TRUE(shown.empty()) << c.what;
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << c.what;
+      EXPECT_EQ(shown[0].text, "Unable to write to database, another program is using it");
+    }
+  }
 }
 
 }  // namespace

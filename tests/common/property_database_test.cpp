@@ -122,7 +122,8 @@ TEST(PropertyDatabase, EveryFailureShowsItsMessageAndReturnsFalse) {
        "Unable to open database, not enough memory"},
       {[](FaultyStore& s) { s.open = kErrorInvalidParameter; }, open, false,
        "Unable to open database, invalid parameter"},
-      {[](FaultyStore& s) { s.open = kErrorSharingViolation; }, open, false, nullptr},
+      {[](FaultyStore& s) { s.open = kErrorSharingViolation; }, open, false,
+       "Unable to open database, another program is using it"},
       {[](FaultyStore& s) { s.create = kErrorDupName; }, create, false,
        "Unable to create database, duplicate name"},
       {[](FaultyStore& s) { s.create = kErrorInvalidParameter; }, create, false,
@@ -130,6 +131,14 @@ TEST(PropertyDatabase, EveryFailureShowsItsMessageAndReturnsFalse) {
       {[](FaultyStore& s) { s.create = kErrorDiskFull; }, create, false,
        "Unable to create database, disk full"},
       {[](FaultyStore& s) { s.create = kErrorAccessDenied; }, create, false, nullptr},
+      {[](FaultyStore& s) { s.create = kErrorSharingViolation; }, create, false,
+       "Unable to open database, another program is using it"},
+      // Held while it is opened: it exists, and is not made again as a duplicate.
+      {[](FaultyStore& s) {
+         s.open = kErrorSharingViolation;
+         s.create = kErrorDupName;
+       },
+       create, false, "Unable to open database, another program is using it"},
       {[](FaultyStore& s) { s.seek = kErrorNoMoreItems; }, read, true, nullptr},
       {[](FaultyStore& s) { s.read = kErrorInvalidParameter; }, read, true,
        "Unable to read from database, invalid parameter"},
@@ -146,7 +155,12 @@ TEST(PropertyDatabase, EveryFailureShowsItsMessageAndReturnsFalse) {
        "Unable to write to database, invalid parameter"},
       {[](FaultyStore& s) { s.write = kErrorDiskFull; }, write, true,
        "Unable to write to database, disk full"},
-      {[](FaultyStore& s) { s.write = kErrorSharingViolation; }, write, true, nullptr},
+      {[](FaultyStore& s) { s.write = kErrorSharingViolation; }, write, true,
+       "Unable to write to database, another program is using it"},
+      {[](FaultyStore& s) { s.write = kErrorAccessDenied; }, write, true,
+       "Unable to write to database, access denied"},
+      {[](FaultyStore& s) { s.write = kErrorWriteFault; }, write, true,
+       "Unable to write to database, write fault"},
       {[](FaultyStore& s) { s.remove = kErrorInvalidParameter; }, remove, true,
        "Unable to delete record from database, invalid parameter"},
       {[](FaultyStore& s) { s.remove = kErrorSharingViolation; }, remove, true, nullptr},

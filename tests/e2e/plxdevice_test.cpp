@@ -1,5 +1,6 @@
 // plxdevice as a user runs it: init, status, cards, and a damaged object store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -61,6 +62,30 @@ TEST_F(PlxdeviceTool, CardsAreRemovedAndInsertedByName) {
   EXPECT_NE(unknown.status, 0);
   EXPECT_NE(unknown.output.find("CF Card"), std::string::npos) << unknown.output;
   EXPECT_EQ(Plxdevice(device_, "card eject 'SD Card'").status, 1);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Another user of the machine reads nothing of a device: its folder, run/, device.ini and
+// the store are the user's alone, also after device.ini is rewritten; the handheld's own
+// files keep the user's umask.
+TEST_F(PlxdeviceTool, TheDeviceIsTheUsersAlone) {
+  const mode_t old = umask(022);
+  ToolRun init = Plxdevice(device_, "init");
+  ASSERT_EQ(init.status, 0) << init.output;
+  ASSERT_EQ(Plxdevice(device_, "card remove 'SD Card'").status, 0);
+  umask(old);
+  const struct {
+    const char* part;
+    mode_t mode;
+  } expected[] = {
+      {"", 0700}, {"run", 0700}, {"device.ini", 0600}, {"objectstore.db", 0600}, {"fs", 0755},
+  };
+  for (const auto& e : expected)
+    EXPECT_EQ(ModeOf(device_ + "/" + e.part), e.mode) << "'" << e.part << "'";
 }
 
 TEST_F(PlxdeviceTool, DamagedObjectStoreIsMovedAsideAndReported) {

@@ -11,3 +11,7 @@ target_include_directories(window_bus_peer PRIVATE ${CMAKE_SOURCE_DIR}/platform/
 target_link_libraries(window_bus_peer PRIVATE plx_platform)
 target_include_directories(window_bus_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
 add_dependencies(window_bus_test window_bus_peer)
+
+# The store's file tests reach its SQLite opening and run a second process.
+target_include_directories(store_files_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+target_link_libraries(store_files_test PRIVATE SQLite::SQLite3)

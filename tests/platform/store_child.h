@@ -50,9 +50,13 @@ class StoreChild {
   }
   // Closes the child's standard input and waits; returns its exit code (-1 when killed).
   int Finish() {
+    CloseInput();
+    return Wait();
+  }
+  // Closes the child's standard input: end of file for it.
+  void CloseInput() {
     if (in_ >= 0) close(in_);
     in_ = -1;
-    return Wait();
   }
   void Kill() {
     kill(pid_, SIGKILL);

@@ -13,7 +13,8 @@ class IniFile {
  public:
   // Reads path; false (and an empty file) when it cannot be read.
   bool Load(const std::string& path);
-  // Writes to a temporary file beside path and renames it over path.
+  // Writes to a temporary file beside path and renames it over path. The file keeps the
+  // mode it had; a new one is the user's alone (0600).
   bool Save(const std::string& path) const;
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;

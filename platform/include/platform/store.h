@@ -98,6 +98,8 @@ inline constexpr std::uint32_t kMsgDatabaseDeleted = 1026;  // wParam database i
 inline constexpr std::uint32_t kMsgRecordDeleted = 1027;    // wParam record id, lParam database id
 inline constexpr std::uint32_t kMsgRecordChanged = 1030;    // wParam record id, lParam database id
 
+inline constexpr std::uint32_t kDefaultStoreBusyTimeoutMs = 10000;
+
 // Delivers change messages to a window of any process of the device. The window layer
 // implements it by posting the message; returns false when the window no longer exists.
 // Called on the thread that made the change, outside the store's lock.
@@ -156,6 +158,11 @@ class ObjectStore {
   // Replaces the sink change messages go through (null: none are sent). The window layer
   // sets its own when it starts and takes it away before it ends.
   virtual void SetChangeSink(StoreChangeSink* sink) = 0;
+
+  // How long a later call waits while another process holds the store before it fails
+  // with kErrorSharingViolation; kDefaultStoreBusyTimeoutMs until set. A wait of more
+  // than a second is announced on standard error, with its limit.
+  virtual void SetBusyTimeout(std::uint32_t milliseconds) = 0;
 };
 
 // Opens (creating when missing) the object store in the SQLite file dbPath. A file that is
