@@ -10,9 +10,12 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "temp_dir.h"
+#include "ui_bus_peer/ui_bus_peer_messages.h"
 
 namespace plx {
 namespace {
+
+using namespace plx::testing;
 
 // Answers the peer's send-back while this program waits in SendMessage.
 class Home : public Window {
@@ -22,8 +25,8 @@ class Home : public Window {
 
  protected:
   std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
-    if (message == kMsgUser + 7) return static_cast<std::intptr_t>(w) * 2;
-    if (message == kMsgUser + 8) {
+    if (message == kPeerAdd) return l * 2;
+    if (message == kPeerSendBack) {
       ++posted;
       ui().Quit(0);
       return 0;
@@ -59,15 +62,22 @@ TEST(UiBus, WindowsOfAnotherProgramAreFoundAndAnswer) {
   EXPECT_TRUE(ui.IsWindow(alarm));
   EXPECT_EQ(ui.FromHandle(alarm), nullptr);
 
-  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 11, 41, 0), 42);
+  EXPECT_EQ(ui.SendMessage(alarm, kPeerAdd, 0, 2), 42);
   // The peer sends back to this window while this program waits for its answer.
-  EXPECT_EQ(ui.SendMessage(alarm, kMsgUser + 2, home.handle(), 0), 110);
+  EXPECT_EQ(ui.SendMessage(alarm, kPeerSendBack, 0, 0), 106);
   // A post there, a post back here.
-  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 3, home.handle(), 0));
+  EXPECT_TRUE(ui.PostMessage(alarm, kPeerPostBack, 1, 0));
   ui.Run();
   EXPECT_EQ(home.posted, 1);
 
-  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
+  // What may not cross never reaches the peer, which would answer 42 and 44.
+  EXPECT_EQ(ui.SendMessage(alarm, kPeerLocalOnly, 41, 0), 0);
+  EXPECT_FALSE(ui.PostMessage(alarm, kPeerLocalOnly, 41, 0));
+  EXPECT_EQ(ui.SendMessage(alarm, kPeerAdd, 0, 4), 0);  // the mode is 0 to 3
+  // Inside this program the same message goes through.
+  EXPECT_EQ(ui.SendMessage(home.handle(), kPeerAdd, 0, 4), 8);
+
+  EXPECT_TRUE(ui.PostMessage(alarm, kPeerQuit, 0, 0));
   EXPECT_EQ(pclose(peer.release()), 0);
 }
 
@@ -105,12 +115,12 @@ TEST(UiBus, StoreChangesReachTheWindowOfAnotherProgram) {
   // The message is posted; a send after it is answered once the peer has run it.
   std::intptr_t seen = 0;
   for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-    seen = ui.SendMessage(alarm, kMsgUser + 14, 0, 0);
+    seen = ui.SendMessage(alarm, kPeerLastCreated, 0, 0);
     if (seen == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(static_cast<ObjectId>(seen), written);
 
-  EXPECT_TRUE(ui.PostMessage(alarm, kMsgUser + 9, 0, 0));
+  EXPECT_TRUE(ui.PostMessage(alarm, kPeerQuit, 0, 0));
   EXPECT_EQ(pclose(peer.release()), 0);
 }
 
