@@ -1,8 +1,9 @@
 // Windows of two programs on one device: found by title and class, messages both ways.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,10 +23,14 @@ class Home : public Window {
  public:
   using Window::Window;
   int posted = 0;
+  std::function<void()> whilePeerWaits;  // run when the peer's send-back comes
 
  protected:
   std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
-    if (message == kPeerAdd) return l * 2;
+    if (message == kPeerAdd) {
+      if (whilePeerWaits) whilePeerWaits();
+      return l * 2;
+    }
     if (message == kPeerSendBack) {
       ++posted;
       ui().Quit(0);
@@ -119,6 +124,64 @@ TEST(UiBus, StoreChangesReachTheWindowOfAnotherProgram) {
     if (seen == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(static_cast<ObjectId>(seen), written);
+
+  EXPECT_TRUE(ui.PostMessage(alarm, kPeerQuit, 0, 0));
+  EXPECT_EQ(pclose(peer.release()), 0);
+}
+
+TEST(UiBus, AStoreChangeThatFindsTheQueueFullKeepsTheWindowRegistered) {
+  testing::TempDir dir;
+  const std::string storePath = dir / "objectstore.db";
+  std::string command = std::string("QT_QPA_PLATFORM=offscreen " PLX_BIN_DIR "/ui_bus_peer ") +
+                        dir.path() + " " + storePath;
+  std::unique_ptr<FILE, int (*)(FILE*)> peer(popen(command.c_str(), "r"), pclose);
+  ASSERT_NE(peer, nullptr);
+  char line[16] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, peer.get()), nullptr);  // subscribed
+
+  std::string why;
+  auto store = OpenObjectStore(storePath, nullptr, nullptr, &why);
+  ASSERT_NE(store, nullptr) << why;
+  int argc = 1;
+  char name[] = "t";
+  char* argv[] = {name, nullptr};
+  WindowSystemOptions options;
+  options.runDir = dir.path();
+  auto system = WindowSystem::Start(argc, argv, options);
+  Platform platform;
+  platform.store = store.get();
+  system->Attach(platform);
+  Ui& ui = system->ui();
+  Home home(ui);
+  ASSERT_TRUE(home.Create(u"Parlivox", u"Home", Rect::At(0, 26, 240, 294)));
+  WindowHandle alarm = ui.FindWindow(u"Peer", u"PlxAlarm");
+  ASSERT_NE(alarm, 0u);
+  DatabaseHandle shared = 0;
+  ASSERT_EQ(store->OpenDatabase(u"Shared", 0, 0, &shared), kErrorSuccess);
+
+  // While the peer waits in its send to this window, its queue fills with posts from
+  // here, and a change to the store finds no room either.
+  int accepted = 0;
+  bool filled = false;
+  home.whilePeerWaits = [&] {
+    if (filled) return;
+    filled = true;
+    while (accepted < 100000 && ui.PostMessage(alarm, kPeerAdd, 0, 0)) ++accepted;
+    ObjectId first = 0;
+    EXPECT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 1)}, &first), kErrorSuccess);
+  };
+  EXPECT_EQ(ui.SendMessage(alarm, kPeerSendBack, 0, 0), 106);
+  EXPECT_LT(accepted, 100000);
+
+  // The queue drained: the next change reaches the peer, still registered.
+  ObjectId second = 0;
+  ASSERT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 2)}, &second), kErrorSuccess);
+  std::intptr_t seen = 0;
+  for (int attempt = 0; attempt < 100 && static_cast<ObjectId>(seen) != second; ++attempt) {
+    seen = ui.SendMessage(alarm, kPeerLastCreated, 0, 0);
+    if (static_cast<ObjectId>(seen) != second) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(static_cast<ObjectId>(seen), second);
 
   EXPECT_TRUE(ui.PostMessage(alarm, kPeerQuit, 0, 0));
   EXPECT_EQ(pclose(peer.release()), 0);
