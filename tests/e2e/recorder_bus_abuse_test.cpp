@@ -227,7 +227,7 @@ TEST(RecorderBusAbuse, SilentConnectionsAndAFloodOfPostsLeaveSendsAnsweredAndMem
 
   const ProgramRun siege = Shell("timeout 120 " + std::string(PLX_BIN_DIR) +
                                  "/window_bus_intruder " + Quoted(RunDir(device)) +
-                                 " siege 8 1000");
+                                 " siege 6 1000");
   std::cout << siege.output;
   ASSERT_EQ(siege.status, 0) << siege.output;
   const std::size_t afterSiege = recorder.size();

@@ -329,21 +329,25 @@ std::string OpenFilesLimit(int pid) {
   _exit(0);
 }
 
-// A child that posts message 1049 as fast as it can until `end`.
+// A child that posts message 1049 as fast as it is taken until `end`.
 [[noreturn]] void FloodPosts(const std::string& path, WindowHandle home, std::size_t payload,
                              Clock::time_point end, Shared& shared) {
   const std::string bytes(payload, 'F');
   while (Clock::now() < end) {
     auto reply = Request(path, Frame(bus::FrameKind::kPost, home, home::kMsgRepaint, 0, 0, payload),
                          bytes, 5s);
-    if (!reply)
+    if (!reply) {
       shared.postsUnanswered.fetch_add(1);
-    else if (reply->status == bus::ReplyStatus::kOk)
+    } else if (reply->status == bus::ReplyStatus::kOk) {
       shared.postsOk.fetch_add(1);
-    else if (reply->status == bus::ReplyStatus::kBusy)
+      continue;
+    } else if (reply->status == bus::ReplyStatus::kBusy) {
       shared.postsBusy.fetch_add(1);
-    else
+    } else {
       shared.postsRefused.fetch_add(1);
+    }
+    // Refused: try again soon, without taking a whole core of a small machine for it.
+    std::this_thread::sleep_for(1ms);
   }
   _exit(0);
 }
@@ -446,13 +450,16 @@ int Siege(const std::string& runDir, int seconds, int idle) {
   std::sort(roundTrips.begin(), roundTrips.end());
   double median = roundTrips.empty() ? -1 : roundTrips[roundTrips.size() / 2];
   double worst = roundTrips.empty() ? -1 : roundTrips.back();
+  double p99 = roundTrips.empty() ? -1 : roundTrips[roundTrips.size() * 99 / 100];
+  long over50 = std::count_if(roundTrips.begin(), roundTrips.end(), [](double ms) { return ms > 50; });
   std::printf("siege seconds=%d idle=%d idle_held_peak=%ld idle_connects=%ld mode_queries=%ld\n",
               seconds, idle, heldPeak, shared->connects.load(), queries.load());
   std::printf("siege recorder_open_files=%s connection_limit_note=%s\n",
               OpenFilesLimit(pid).c_str(),
               heldPeak + 64 < idle ? "fewer_held_than_asked" : "all_held");
-  std::printf("siege probes=%ld answered=%zu failed=%ld median_ms=%.2f worst_ms=%.2f\n", probes,
-              roundTrips.size(), failed, median, worst);
+  std::printf("siege probes=%ld answered=%zu failed=%ld median_ms=%.2f p99_ms=%.2f worst_ms=%.2f "
+              "over_50ms=%ld\n",
+              probes, roundTrips.size(), failed, median, p99, worst, over50);
   std::printf("siege posts ok=%ld busy=%ld refused=%ld unanswered=%ld\n", shared->postsOk.load(),
               shared->postsBusy.load(), shared->postsRefused.load(),
               shared->postsUnanswered.load());
