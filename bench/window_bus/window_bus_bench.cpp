@@ -258,16 +258,19 @@ int main(int argc, char** argv) {
   waitpid(peer, nullptr, 0);
 
   Spread b = Of(busTrips, true), e = Of(echoTrips, true), k = Of(keptTrips, true);
-  std::printf("send_roundtrip_us bus median=%.1f worst=%.1f | echo_per_connection median=%.1f "
-              "worst=%.1f | echo_kept_connection median=%.1f worst=%.1f (%d each)\n",
-              b.median, b.worst, e.median, e.worst, k.median, k.worst, sends);
+  std::printf(
+      "send_roundtrip_us bus median=%.1f worst=%.1f | echo_per_connection median=%.1f "
+      "worst=%.1f | echo_kept_connection median=%.1f worst=%.1f (%d each)\n",
+      b.median, b.worst, e.median, e.worst, k.median, k.worst, sends);
   Spread bp = Of(busRates, false), ep = Of(echoRates, false);
-  std::printf("posts_per_s bus median=%.0f worst=%.0f (refused and posted again: %ld) | "
-              "echo_per_connection median=%.0f worst=%.0f (%d posts, %d rounds)\n",
-              bp.median, bp.worst, refusedPosts, ep.median, ep.worst, posts, rounds);
+  std::printf(
+      "posts_per_s bus median=%.0f worst=%.0f (refused and posted again: %ld) | "
+      "echo_per_connection median=%.0f worst=%.0f (%d posts, %d rounds)\n",
+      bp.median, bp.worst, refusedPosts, ep.median, ep.worst, posts, rounds);
   Spread s = Of(siegeTrips, true);
-  std::printf("send_roundtrip_us under_siege (%d silent connections, %d flooding processes) "
-              "median=%.1f worst=%.1f answered=%zu/%d\n",
-              kSilent, kFlooders, s.median, s.worst, siegeTrips.size(), siegeSends);
+  std::printf(
+      "send_roundtrip_us under_siege (%d silent connections, %d flooding processes) "
+      "median=%.1f worst=%.1f answered=%zu/%d\n",
+      kSilent, kFlooders, s.median, s.worst, siegeTrips.size(), siegeSends);
   return 0;
 }

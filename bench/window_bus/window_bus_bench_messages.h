@@ -5,10 +5,10 @@
 
 namespace plx::bench {
 
-inline constexpr std::uint32_t kAddOne = 1084;       // sent with l 0..3: answered l + 1
-inline constexpr std::uint32_t kCount = 1049;        // posted: counted
-inline constexpr std::uint32_t kHowMany = 1036;      // sent: answered how many were counted
-inline constexpr std::uint32_t kStartCount = 1029;   // sent: the count starts again at 0
-inline constexpr std::uint32_t kQuit = 1032;         // posted: the peer ends
+inline constexpr std::uint32_t kAddOne = 1084;      // sent with l 0..3: answered l + 1
+inline constexpr std::uint32_t kCount = 1049;       // posted: counted
+inline constexpr std::uint32_t kHowMany = 1036;     // sent: answered how many were counted
+inline constexpr std::uint32_t kStartCount = 1029;  // sent: the count starts again at 0
+inline constexpr std::uint32_t kQuit = 1032;        // posted: the peer ends
 
 }  // namespace plx::bench

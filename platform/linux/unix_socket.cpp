@@ -59,8 +59,7 @@ int ListenIn(int dirFd, const std::string& dirPath, const std::string& name, std
   }
   unlinkat(dirFd, name.c_str(), 0);
   if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-      fchmodat(dirFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0 ||
-      listen(fd, SOMAXCONN) != 0) {
+      fchmodat(dirFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0 || listen(fd, SOMAXCONN) != 0) {
     if (error) *error = "socket " + dirPath + "/" + name + ": " + std::strerror(errno);
     close(fd);
     return -1;

@@ -315,12 +315,10 @@ struct WindowBus::Impl {
   // A whole request from another process, handed on by the listener thread.
   ReplyStatus Admit(bus::Request& request) {
     Pending p;
-    p.message = BusMessage{request.frame.target,
-                           request.frame.message,
-                           request.frame.wParam,
-                           static_cast<std::intptr_t>(request.frame.lParam),
-                           std::move(request.payload),
-                           request.frame.kind == FrameKind::kSend};
+    p.message =
+        BusMessage{request.frame.target,       request.frame.message,
+                   request.frame.wParam,       static_cast<std::intptr_t>(request.frame.lParam),
+                   std::move(request.payload), request.frame.kind == FrameKind::kSend};
     p.callId = request.frame.callId;
     p.sender = request.peer;
     if (p.message.sent) {
@@ -512,9 +510,7 @@ int WindowBus::Pump() {
 
 std::uint64_t WindowBus::Refused(bus::Refusal why) const { return impl_->refusals.Count(why); }
 
-std::size_t WindowBus::ConnectionLimit() const {
-  return impl_->options.limits.connections.total;
-}
+std::size_t WindowBus::ConnectionLimit() const { return impl_->options.limits.connections.total; }
 
 WindowHandle WindowBus::NewHandle() {
   std::uint32_t local = impl_->nextLocal.fetch_add(1);

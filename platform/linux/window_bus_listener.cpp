@@ -63,8 +63,8 @@ void Listener::Run(int stopFd) {
     }
     int timeout = -1;
     if (first != Deadline::max()) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(first -
-                                                               std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
       timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
     }
     int n = poll(fds.data(), fds.size(), timeout);
@@ -87,8 +87,8 @@ void Listener::Run(int stopFd) {
         continue;
       }
       log_.Note(Refusal::kIncomplete, "no whole request from " + PeerText(it->second->peer) +
-                                          " within " +
-                                          std::to_string(limits_.requestTime.count()) + " ms");
+                                          " within " + std::to_string(limits_.requestTime.count()) +
+                                          " ms");
       Drop(*it->second);
       ReleaseSlot(it->second->peer);
       it = open_.erase(it);
@@ -115,8 +115,7 @@ void Listener::AcceptSome() {
     }
     PeerCredentials peer;
     if (!PeerCredentialsOf(fd, &peer) || !peer.sameUser) {
-      log_.Note(Refusal::kOtherUser, "uid " + std::to_string(peer.uid) + ", " +
-                                         PeerText(peer.pid));
+      log_.Note(Refusal::kOtherUser, "uid " + std::to_string(peer.uid) + ", " + PeerText(peer.pid));
       close(fd);
       continue;
     }
@@ -174,9 +173,9 @@ bool Listener::EvictOldest() {
   for (auto it = open_.begin(); it != open_.end(); ++it)
     if (oldest == open_.end() || it->second->order < oldest->second->order) oldest = it;
   if (oldest == open_.end()) return false;
-  log_.Note(Refusal::kTooManyConnections,
-            "the oldest waiting connection, of " + PeerText(oldest->second->peer) +
-                ", made room for a new one");
+  log_.Note(Refusal::kTooManyConnections, "the oldest waiting connection, of " +
+                                              PeerText(oldest->second->peer) +
+                                              ", made room for a new one");
   Drop(*oldest->second);
   ReleaseSlot(oldest->second->peer);
   open_.erase(oldest);

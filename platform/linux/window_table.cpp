@@ -127,8 +127,8 @@ bool RunFolder::Claim(int pid, std::string* error) {
   // A cleaner may hold the lock of a dead process of the same pid and unlink the file
   // under us: retry until the lock we hold is on the file that is there.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = openat(dirFd_, name.c_str(),
-                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int fd =
+        openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0 && errno != ELOOP && errno != ENXIO) break;
     // Our name, but a link or something that is not our file: take it away and start over.
     if (fd < 0 || !IsOurFile(fd, name)) {
@@ -280,10 +280,10 @@ std::vector<ProcessTable> RunFolder::ReadOthers() {
   std::vector<ProcessTable> tables;
   for (int pid : pids) {
     std::string lockName = LockName(pid);
-    int lockFd =
-        openat(dirFd_, lockName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int lockFd = openat(dirFd_, lockName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (lockFd < 0) {
-      if (errno == ELOOP && log_) log_->Note(Refusal::kBadRunFile, path_ + "/" + lockName + " is a link");
+      if (errno == ELOOP && log_)
+        log_->Note(Refusal::kBadRunFile, path_ + "/" + lockName + " is a link");
       continue;
     }
     // Not our lock file: not a process of ours, and nothing of its names is touched.

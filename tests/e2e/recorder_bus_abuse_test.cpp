@@ -36,8 +36,8 @@ class RunningRecorder {
     std::ofstream out(file);
     for (const std::string& line : script) out << line << "\n";
     out.close();
-    std::vector<std::string> args = {PLX_BIN_DIR "/Parlivox", "--device", device.path(),
-                                     "--script", file};
+    std::vector<std::string> args = {PLX_BIN_DIR "/Parlivox", "--device", device.path(), "--script",
+                                     file};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -128,7 +128,8 @@ using StoreContents = std::map<std::u16string, std::vector<StoredRecord>>;
 StoreContents ReadStore(const RecorderDevice& device) {
   StoreContents contents;
   std::string error;
-  auto store = OpenObjectStore(DevicePaths::For(device.path()).objectStore, nullptr, nullptr, &error);
+  auto store =
+      OpenObjectStore(DevicePaths::For(device.path()).objectStore, nullptr, nullptr, &error);
   EXPECT_NE(store, nullptr) << error;
   if (!store) return contents;
   for (const auto& info : store->ListDatabases()) {
@@ -193,15 +194,15 @@ TEST(RecorderBusAbuse, TenThousandForgedFramesChangeNothingAndTheRecorderGoesOn)
     alarms.Close();
   }
   // The record screen open on the recording above the home screen: both take messages.
-  RunningRecorder recorder(device, ScriptWithDumps({"wait 2000", "tap 60 81", "press Left",
-                                                    "wait 800", "dump"}));
+  RunningRecorder recorder(
+      device, ScriptWithDumps({"wait 2000", "tap 60 81", "press Left", "wait 800", "dump"}));
   ASSERT_TRUE(recorder.WaitForDump(184, 0, 30s)) << recorder.output();
   const StoreContents before = ReadStore(device);
   ASSERT_FALSE(before.at(u"AudioAlarms").empty());
 
-  const ProgramRun fuzz = Shell("timeout 240 " + std::string(PLX_BIN_DIR) +
-                                "/window_bus_intruder " + Quoted(RunDir(device)) +
-                                " fuzz 20260314 10000");
+  const ProgramRun fuzz =
+      Shell("timeout 240 " + std::string(PLX_BIN_DIR) + "/window_bus_intruder " +
+            Quoted(RunDir(device)) + " fuzz 20260314 10000");
   std::cout << fuzz.output;
   const std::size_t afterFuzz = recorder.size();
   // Still there, still showing its screen.
@@ -225,9 +226,9 @@ TEST(RecorderBusAbuse, SilentConnectionsAndAFloodOfPostsLeaveSendsAnsweredAndMem
   RunningRecorder recorder(device, ScriptWithDumps({"wait 2000", "dump"}));
   ASSERT_TRUE(recorder.WaitForDump(133, 0, 30s)) << recorder.output();
 
-  const ProgramRun siege = Shell("timeout 120 " + std::string(PLX_BIN_DIR) +
-                                 "/window_bus_intruder " + Quoted(RunDir(device)) +
-                                 " siege 6 1000");
+  const ProgramRun siege =
+      Shell("timeout 120 " + std::string(PLX_BIN_DIR) + "/window_bus_intruder " +
+            Quoted(RunDir(device)) + " siege 6 1000");
   std::cout << siege.output;
   ASSERT_EQ(siege.status, 0) << siege.output;
   const std::size_t afterSiege = recorder.size();

@@ -134,8 +134,8 @@ std::optional<bus::Frame> Request(const std::string& path, const bus::Frame& fra
   return reply;
 }
 
-bus::Frame Frame(bus::FrameKind kind, WindowHandle target, std::uint32_t message,
-                 std::uint64_t w, std::int64_t l, std::size_t payload = 0) {
+bus::Frame Frame(bus::FrameKind kind, WindowHandle target, std::uint32_t message, std::uint64_t w,
+                 std::int64_t l, std::size_t payload = 0) {
   bus::Frame f;
   f.kind = kind;
   f.target = target;
@@ -153,19 +153,41 @@ bus::Frame Frame(bus::FrameKind kind, WindowHandle target, std::uint32_t message
 // window layer's.
 std::vector<std::uint32_t> HandledMessages() {
   std::vector<std::uint32_t> m = {
-      home::kMsgRunButton,     home::kMsgBuildKeypad,    home::kMsgLaunchKey,
-      home::kMsgRepaint,       home::kMsgModeQuery,      home::kMsgAlarmSet,
-      home::kMsgAlarmDeleted,  recordscreen::kMsgModeChanged,
-      recordscreen::kMsgAlarmPlayerQuery,                recordscreen::kMsgStorageCard,
-      recordscreen::kMsgPlayProgress,                    kMsgRecordCreated,
-      kMsgDatabaseDeleted,     kMsgRecordDeleted,        kMsgRecordChanged,
-      kMsgDriveChange,         kMsgActivate,             kMsgPaint,
-      kMsgClose,               kMsgNotify,               kMsgContextMenu,
-      kMsgKeyDown,             kMsgKeyUp,                kMsgChar,
-      kMsgInitDialog,          kMsgCommand,              kMsgTimer,
-      kMsgInitMenuPopup,       kMsgLButtonDown,          kMsgLButtonUp,
-      kMsgLButtonDblClk,       kMsgHotKey,               1032,
-      1035,                    1036,
+      home::kMsgRunButton,
+      home::kMsgBuildKeypad,
+      home::kMsgLaunchKey,
+      home::kMsgRepaint,
+      home::kMsgModeQuery,
+      home::kMsgAlarmSet,
+      home::kMsgAlarmDeleted,
+      recordscreen::kMsgModeChanged,
+      recordscreen::kMsgAlarmPlayerQuery,
+      recordscreen::kMsgStorageCard,
+      recordscreen::kMsgPlayProgress,
+      kMsgRecordCreated,
+      kMsgDatabaseDeleted,
+      kMsgRecordDeleted,
+      kMsgRecordChanged,
+      kMsgDriveChange,
+      kMsgActivate,
+      kMsgPaint,
+      kMsgClose,
+      kMsgNotify,
+      kMsgContextMenu,
+      kMsgKeyDown,
+      kMsgKeyUp,
+      kMsgChar,
+      kMsgInitDialog,
+      kMsgCommand,
+      kMsgTimer,
+      kMsgInitMenuPopup,
+      kMsgLButtonDown,
+      kMsgLButtonUp,
+      kMsgLButtonDblClk,
+      kMsgHotKey,
+      1032,
+      1035,
+      1036,
   };
   std::sort(m.begin(), m.end());
   m.erase(std::unique(m.begin(), m.end()), m.end());
@@ -193,9 +215,9 @@ Params RandomParams(std::mt19937_64& rng, std::uint32_t message) {
     default:
       if (!declared) return {rng() % 8, small()};
       return {declared->wMin + rng() % (declared->wMax - declared->wMin + 1),
-              declared->lMin + static_cast<std::int64_t>(
-                                   rng() % static_cast<std::uint64_t>(declared->lMax -
-                                                                      declared->lMin + 1))};
+              declared->lMin +
+                  static_cast<std::int64_t>(
+                      rng() % static_cast<std::uint64_t>(declared->lMax - declared->lMin + 1))};
   }
 }
 
@@ -257,11 +279,11 @@ int Fuzz(const std::string& runDir, std::uint64_t seed, int frames) {
         break;
     }
   }
-  auto last = Request(path, Frame(bus::FrameKind::kSend, recorder->home, home::kMsgRepaint, 0, 0),
-                      "", 10s);
+  auto last =
+      Request(path, Frame(bus::FrameKind::kSend, recorder->home, home::kMsgRepaint, 0, 0), "", 10s);
   const bool lastAnswered = last && last->status == bus::ReplyStatus::kOk;
-  std::printf("fuzz frames=%d answered=%ld refused=%ld nowindow=%ld busy=%ld noreply=%ld\n",
-              frames, answered, refused, noWindow, busy, noReply);
+  std::printf("fuzz frames=%d answered=%ld refused=%ld nowindow=%ld busy=%ld noreply=%ld\n", frames,
+              answered, refused, noWindow, busy, noReply);
   std::printf("fuzz pointer_frames=%ld pointer_taken=%ld declared_taken=%ld\n", pointerFrames,
               pointerTaken, declaredTaken);
   std::printf("fuzz final_send=%s\n", lastAnswered ? "answered" : "failed");
@@ -415,8 +437,8 @@ int Siege(const std::string& runDir, int seconds, int idle) {
   std::thread prober([&] {
     while (Clock::now() < end) {
       auto before = Clock::now();
-      auto reply = Request(path, Frame(bus::FrameKind::kSend, recorder->home, home::kMsgRepaint, 0, 0),
-                           "", 5s);
+      auto reply = Request(
+          path, Frame(bus::FrameKind::kSend, recorder->home, home::kMsgRepaint, 0, 0), "", 5s);
       auto ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
       ++probes;
       if (reply && reply->status == bus::ReplyStatus::kOk)
@@ -451,15 +473,17 @@ int Siege(const std::string& runDir, int seconds, int idle) {
   double median = roundTrips.empty() ? -1 : roundTrips[roundTrips.size() / 2];
   double worst = roundTrips.empty() ? -1 : roundTrips.back();
   double p99 = roundTrips.empty() ? -1 : roundTrips[roundTrips.size() * 99 / 100];
-  long over50 = std::count_if(roundTrips.begin(), roundTrips.end(), [](double ms) { return ms > 50; });
+  long over50 =
+      std::count_if(roundTrips.begin(), roundTrips.end(), [](double ms) { return ms > 50; });
   std::printf("siege seconds=%d idle=%d idle_held_peak=%ld idle_connects=%ld mode_queries=%ld\n",
               seconds, idle, heldPeak, shared->connects.load(), queries.load());
   std::printf("siege recorder_open_files=%s connection_limit_note=%s\n",
               OpenFilesLimit(pid).c_str(),
               heldPeak + 64 < idle ? "fewer_held_than_asked" : "all_held");
-  std::printf("siege probes=%ld answered=%zu failed=%ld median_ms=%.2f p99_ms=%.2f worst_ms=%.2f "
-              "over_50ms=%ld\n",
-              probes, roundTrips.size(), failed, median, p99, worst, over50);
+  std::printf(
+      "siege probes=%ld answered=%zu failed=%ld median_ms=%.2f p99_ms=%.2f worst_ms=%.2f "
+      "over_50ms=%ld\n",
+      probes, roundTrips.size(), failed, median, p99, worst, over50);
   std::printf("siege posts ok=%ld busy=%ld refused=%ld unanswered=%ld\n", shared->postsOk.load(),
               shared->postsBusy.load(), shared->postsRefused.load(),
               shared->postsUnanswered.load());

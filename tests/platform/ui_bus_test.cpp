@@ -179,7 +179,8 @@ TEST(UiBus, AStoreChangeThatFindsTheQueueFullKeepsTheWindowRegistered) {
   std::intptr_t seen = 0;
   for (int attempt = 0; attempt < 100 && static_cast<ObjectId>(seen) != second; ++attempt) {
     seen = ui.SendMessage(alarm, kPeerLastCreated, 0, 0);
-    if (static_cast<ObjectId>(seen) != second) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (static_cast<ObjectId>(seen) != second)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(static_cast<ObjectId>(seen), second);
 

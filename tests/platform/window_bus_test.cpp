@@ -448,9 +448,9 @@ TEST_F(WindowBusTest, FromOutsideOnlyDeclaredMessagesWithTheirParametersGetThrou
     bus::FrameKind kind;
     std::uint32_t message;
     std::int64_t lParam;
-    WindowHandle target;     // 0: our window
-    std::string payload;     // sent after the frame, whose size says payloadSize
-    std::string extra;       // sent beyond what the frame says
+    WindowHandle target;  // 0: our window
+    std::string payload;  // sent after the frame, whose size says payloadSize
+    std::string extra;    // sent beyond what the frame says
     ReplyStatus expected;
     std::optional<Refusal> refusal;
   };
@@ -458,15 +458,15 @@ TEST_F(WindowBusTest, FromOutsideOnlyDeclaredMessagesWithTheirParametersGetThrou
       {"declared post", bus::FrameKind::kPost, kRecord, 42, 0, "", "", ReplyStatus::kOk, {}},
       {"message with a pointer", bus::FrameKind::kPost, kLocalOnly, address, 0, "", "",
        ReplyStatus::kRejected, Refusal::kNotCrossing},
-      {"send of one", bus::FrameKind::kSend, kLocalOnly, address, 0, "", "",
-       ReplyStatus::kRejected, Refusal::kNotCrossing},
+      {"send of one", bus::FrameKind::kSend, kLocalOnly, address, 0, "", "", ReplyStatus::kRejected,
+       Refusal::kNotCrossing},
       {"parameter out of its range", bus::FrameKind::kSend, kMode, 100, 0, "", "",
        ReplyStatus::kRejected, Refusal::kNotCrossing},
       {"payload on a message without one", bus::FrameKind::kPost, kRecord, 1, 0, "x", "",
        ReplyStatus::kRejected, Refusal::kNotCrossing},
       {"window of another process", bus::FrameKind::kPost, kRecord, 1,
-       bus::MakeHandle(static_cast<std::uint32_t>(getpid()) + 1, 5), "", "",
-       ReplyStatus::kNoWindow, Refusal::kOtherProcess},
+       bus::MakeHandle(static_cast<std::uint32_t>(getpid()) + 1, 5), "", "", ReplyStatus::kNoWindow,
+       Refusal::kOtherProcess},
       {"more bytes than the frame says", bus::FrameKind::kPost, kRecord, 1, 0, "", "z",
        ReplyStatus::kRejected, Refusal::kMalformed},
       {"a reply as a request", bus::FrameKind::kReply, 0, 0, 0, "", "", ReplyStatus::kRejected,
@@ -577,9 +577,9 @@ TEST_F(WindowBusTest, ConnectionsAreCappedPerProcessAndInAll) {
     const char* name;
     std::size_t perPeer;
     std::size_t total;
-    int open;            // silent connections opened first
-    int closedAtOnce;    // of them, the last ones, closed by the bus at once
-    bool evictsOldest;   // a request beyond the total pushes the oldest silent one out
+    int open;           // silent connections opened first
+    int closedAtOnce;   // of them, the last ones, closed by the bus at once
+    bool evictsOldest;  // a request beyond the total pushes the oldest silent one out
   };
   const Case cases[] = {
       {"per process", 4, 100, 10, 6, false},
@@ -731,7 +731,7 @@ TEST_F(WindowBusTest, MalformedRequestsAreDroppedAndTheBusGoesOn) {
   hugeLength[13] = '\xff';
   std::string truncated(reinterpret_cast<char*>(good), 20);
   bus::Frame echo = valid;
-  echo.message = kEcho;  // takes a payload
+  echo.message = kEcho;    // takes a payload
   echo.payloadSize = 100;  // claims 100 bytes, sends 3
   unsigned char echoBytes[bus::kFrameBytes];
   bus::EncodeFrame(echo, echoBytes);
@@ -988,21 +988,11 @@ TEST(WindowBusProtocol, OnlyNumbersOfTheDeclaredMessagesCross) {
   const Case cases[] = {
       {1079, 0, address, 0, false},  // alarm set: l is a record of the recorder
       {1080, 0, address, 0, false},  // alarm deleted: likewise
-      {1079, 0, 0, 0, false},
-      {1084, 0, 0, 0, true},
-      {1084, 0, 3, 0, true},
-      {1084, 0, 4, 0, false},
-      {1084, 0, -1, 0, false},
-      {1084, 1, 0, 0, false},
-      {1049, 0, 0, 0, true},
-      {1049, 0, 0, 1, false},
-      {1035, 1, 0, 0, true},
-      {1035, 0, 0, 0, false},
-      {1030, 7, 3, 0, true},
-      {1030, 0x100000000ull, 3, 0, false},
-      {1030, 7, address, 0, false},
-      {1026, 3, 0, 0, true},
-      {1026, 3, 1, 0, false},
+      {1079, 0, 0, 0, false},       {1084, 0, 0, 0, true},   {1084, 0, 3, 0, true},
+      {1084, 0, 4, 0, false},       {1084, 0, -1, 0, false}, {1084, 1, 0, 0, false},
+      {1049, 0, 0, 0, true},        {1049, 0, 0, 1, false},  {1035, 1, 0, 0, true},
+      {1035, 0, 0, 0, false},       {1030, 7, 3, 0, true},   {1030, 0x100000000ull, 3, 0, false},
+      {1030, 7, address, 0, false}, {1026, 3, 0, 0, true},   {1026, 3, 1, 0, false},
       {0x0010, 0, 0, 0, false},  // close
       {0x0111, 0, 0, 0, false},  // command
   };
