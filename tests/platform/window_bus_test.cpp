@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -917,6 +918,40 @@ TEST_F(WindowBusTest, WorksInARunFolderTooLongForASocketAddress) {
   StartBus(deep + "/run");
   auto peer = StartPeer();
   EXPECT_EQ(bus_->SendMessage(peerWindow_, kQueryMode, 1, 0).result, 900);
+}
+
+TEST(WindowBusStart, FitsItsConnectionsToTheLimitOfOpenFiles) {
+  struct Case {
+    rlim_t soft;
+    rlim_t hard;
+    rlim_t softAfter;         // raised as far as the connections need and the hard limit lets
+    std::size_t connections;  // the limit in force
+  };
+  const Case cases[] = {
+      {128, 4096, 1024 + 256, 1024},
+      {128, 600, 600, 600 - 256},
+      {128, 300, 300, 300 / 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.soft) + "/" + std::to_string(c.hard));
+    plx::testing::TempDir dir;
+    // In a child: a hard limit once lowered cannot come back.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit limit{c.soft, c.hard};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
+      std::string error;
+      auto bus = WindowBus::Start({dir / "run", ""}, &error);
+      if (!bus) _exit(11);
+      if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur != c.softAfter) _exit(12);
+      _exit(bus->ConnectionLimit() == c.connections ? 0 : 13);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(WindowBusProtocol, FramesSurviveEncoding) {
