@@ -119,7 +119,9 @@ void Listener::AcceptSome() {
       close(fd);
       continue;
     }
-    if (!TakeSlot(peer.pid)) {
+    // At its share, the peer may just have closed connections this thread has not seen
+    // close yet: those go first.
+    if (!TakeSlot(peer.pid) && (DropClosed(peer.pid) == 0 || !TakeSlot(peer.pid))) {
       log_.Note(Refusal::kTooManyConnections,
                 PeerText(peer.pid) + " holds " + std::to_string(limits_.perPeer) + " already");
       close(fd);
@@ -167,6 +169,22 @@ void Listener::ReleaseSlot(int peer) {
 }
 
 void Listener::Closed(int peer) { ReleaseSlot(peer); }
+
+int Listener::DropClosed(int peer) {
+  int dropped = 0;
+  for (auto it = open_.begin(); it != open_.end();) {
+    char byte;
+    if (it->second->peer != peer || recv(it->first, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0) {
+      ++it;
+      continue;
+    }
+    Drop(*it->second);
+    ReleaseSlot(peer);
+    it = open_.erase(it);
+    ++dropped;
+  }
+  return dropped;
+}
 
 bool Listener::EvictOldest() {
   auto oldest = open_.end();

@@ -68,6 +68,8 @@ class Listener {
   void Drop(Connection& c);
   void Answer(Connection& c, ReplyStatus status);
   bool EvictOldest();
+  // Drops the connections of peer that its side has closed; returns how many.
+  int DropClosed(int peer);
 
   int listenFd_;
   int ownPid_;

@@ -163,26 +163,28 @@ TEST(UiBus, AStoreChangeThatFindsTheQueueFullKeepsTheWindowRegistered) {
   // here, and a change to the store finds no room either.
   int accepted = 0;
   bool filled = false;
+  ObjectId first = 0;
   home.whilePeerWaits = [&] {
     if (filled) return;
     filled = true;
     while (accepted < 100000 && ui.PostMessage(alarm, kPeerAdd, 0, 0)) ++accepted;
-    ObjectId first = 0;
     EXPECT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 1)}, &first), kErrorSuccess);
   };
   EXPECT_EQ(ui.SendMessage(alarm, kPeerSendBack, 0, 0), 106);
   EXPECT_LT(accepted, 100000);
 
-  // The queue drained: the next change reaches the peer, still registered.
-  ObjectId second = 0;
-  ASSERT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 2)}, &second), kErrorSuccess);
+  ASSERT_NE(first, 0u);
+
+  // Once the peer has worked through its queue, a change reaches it again: it is still
+  // registered. (Until then a change may find the queue full as well.)
   std::intptr_t seen = 0;
-  for (int attempt = 0; attempt < 100 && static_cast<ObjectId>(seen) != second; ++attempt) {
+  for (int attempt = 0; attempt < 100 && seen == 0; ++attempt) {
+    ObjectId next = 0;
+    ASSERT_EQ(store->WriteRecord(shared, 0, {PropertyValue::Int32(0, 2)}, &next), kErrorSuccess);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     seen = ui.SendMessage(alarm, kPeerLastCreated, 0, 0);
-    if (static_cast<ObjectId>(seen) != second)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(static_cast<ObjectId>(seen), second);
+  EXPECT_GT(static_cast<ObjectId>(seen), first);
 
   EXPECT_TRUE(ui.PostMessage(alarm, kPeerQuit, 0, 0));
   EXPECT_EQ(pclose(peer.release()), 0);
