@@ -544,13 +544,16 @@ void Ui::MessageBeep() { QApplication::beep(); }
 // WindowSystem
 
 // The object store's change messages, posted to the windows that asked for them in any
-// program of the device.
+// program of the device. A window whose queue is full (a flood of posts from elsewhere)
+// misses this message but keeps its registration.
 class UiStoreSink : public StoreChangeSink {
  public:
   explicit UiStoreSink(Ui& ui) : ui_(ui) {}
   bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t w,
             std::intptr_t l) override {
-    return ui_.PostMessage(window, message, w, l);
+    if (ui_.PostMessage(window, message, w, l)) return true;
+    BusLink* bus = ui_.impl().bus.get();
+    return bus && bus->IsWindow(window);
   }
 
  private:

@@ -52,14 +52,14 @@ int ListenIn(int dirFd, const std::string& dirPath, const std::string& name, std
     if (error) *error = "socket path too long: " + dirPath;
     return -1;
   }
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     if (error) *error = std::string("socket: ") + std::strerror(errno);
     return -1;
   }
   unlinkat(dirFd, name.c_str(), 0);
   if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-      fchmodat(dirFd, name.c_str(), 0600, 0) != 0 || listen(fd, 64) != 0) {
+      fchmodat(dirFd, name.c_str(), 0600, AT_SYMLINK_NOFOLLOW) != 0 || listen(fd, SOMAXCONN) != 0) {
     if (error) *error = "socket " + dirPath + "/" + name + ": " + std::strerror(errno);
     close(fd);
     return -1;
@@ -87,10 +87,19 @@ int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name, De
 }
 
 bool PeerIsOurUser(int fd) {
+  PeerCredentials peer;
+  return PeerCredentialsOf(fd, &peer) && peer.sameUser;
+}
+
+bool PeerCredentialsOf(int fd, PeerCredentials* peer) {
   ucred cred{};
   socklen_t size = sizeof(cred);
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return false;
-  return size == sizeof(cred) && cred.uid == geteuid();
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof(cred))
+    return false;
+  peer->pid = static_cast<int>(cred.pid);
+  peer->uid = cred.uid;
+  peer->sameUser = cred.uid == geteuid();
+  return true;
 }
 
 IoResult WriteAll(int fd, const void* data, std::size_t size, Deadline deadline) {

@@ -11,8 +11,8 @@ namespace plx::bus {
 using Deadline = std::chrono::steady_clock::time_point;
 
 // Binds and listens on name inside the folder open as dirFd (dirPath is its path). Paths
-// too long for a socket address go through /proc/self/fd. Returns the socket or -1 and
-// says why in *error. The socket file is made 0600.
+// too long for a socket address go through /proc/self/fd. Returns the socket, non-blocking,
+// or -1 and says why in *error. The socket file is made 0600.
 int ListenIn(int dirFd, const std::string& dirPath, const std::string& name, std::string* error);
 
 // Connects to name inside the folder, waiting (until the deadline) while the listener's
@@ -21,6 +21,14 @@ int ConnectIn(int dirFd, const std::string& dirPath, const std::string& name, De
 
 // True when the process at the other end runs as our effective user.
 bool PeerIsOurUser(int fd);
+
+struct PeerCredentials {
+  int pid = 0;
+  unsigned uid = 0;
+  bool sameUser = false;  // runs as our effective user
+};
+// Who connected the other end; false when the system cannot tell.
+bool PeerCredentialsOf(int fd, PeerCredentials* peer);
 
 enum class IoResult { kOk, kClosed, kTimeout, kError };
 

@@ -1,10 +1,13 @@
 #include "window_bus.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -12,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "unix_socket.h"
@@ -28,8 +32,14 @@ using bus::ReplyStatus;
 
 namespace {
 
-// How long the listener gives a connected sender to deliver its request.
-constexpr std::chrono::seconds kRequestReadTime{1};
+// How long a reply may take to write; a fresh connection always has room for one frame.
+constexpr std::chrono::seconds kReplyWriteTime{1};
+// Pump hands control back to the event loop after this long.
+constexpr std::chrono::milliseconds kPumpSlice{20};
+// Once the queue has held this many messages, its memory goes back when it drains.
+constexpr std::size_t kGiveBackAbove = 256;
+// Open files kept for everything else when the connection limit is fitted to the limit.
+constexpr std::size_t kDescriptorReserve = 256;
 
 // A message sent from another thread of this process, answered by Pump.
 struct LocalCall {
@@ -43,9 +53,18 @@ struct LocalCall {
 struct Pending {
   BusMessage message;
   std::uint64_t callId = 0;
+  int sender = 0;                    // the process id of another process; 0 for this one
   int replyFd = -1;                  // a send from another process: answer on it
   std::shared_ptr<LocalCall> local;  // a send from another thread of this process
 };
+
+// What the queue holds of someone's posts.
+struct QueueUse {
+  std::size_t count = 0;
+  std::size_t bytes = 0;
+};
+
+std::size_t CostOf(const Pending& p) { return sizeof(Pending) + p.message.payload.size(); }
 
 void WriteEvent(int fd) {
   std::uint64_t one = 1;
@@ -88,11 +107,38 @@ void Reply(int fd, std::uint64_t callId, ReplyStatus status, std::intptr_t resul
   reply.callId = callId;
   reply.status = status;
   reply.lParam = result;
-  WriteFrame(fd, reply, {}, std::chrono::steady_clock::now() + kRequestReadTime);
+  WriteFrame(fd, reply, {}, std::chrono::steady_clock::now() + kReplyWriteTime);
 }
 
 BusStatus StatusOf(ReplyStatus status) {
-  return status == ReplyStatus::kOk ? BusStatus::kOk : BusStatus::kNoWindow;
+  switch (status) {
+    case ReplyStatus::kOk:
+      return BusStatus::kOk;
+    case ReplyStatus::kNoWindow:
+      return BusStatus::kNoWindow;
+    case ReplyStatus::kRejected:
+      return BusStatus::kRefused;
+    case ReplyStatus::kBusy:
+      return BusStatus::kBusy;
+  }
+  return BusStatus::kPeerGone;
+}
+
+// Raises the soft limit of open files towards what the connections need (as far as the
+// hard limit allows) and returns the number of connections that then fit.
+std::size_t FitConnections(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  rlim_t need = static_cast<rlim_t>(wanted + kDescriptorReserve);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < need) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? need : std::min(need, limit.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= need) return wanted;
+  auto soft = static_cast<std::size_t>(limit.rlim_cur);
+  std::size_t fits = soft > 2 * kDescriptorReserve ? soft - kDescriptorReserve : soft / 4;
+  return std::max<std::size_t>(fits, 8);
 }
 
 }  // namespace
@@ -100,11 +146,13 @@ BusStatus StatusOf(ReplyStatus status) {
 struct WindowBus::Impl {
   Options options;
   int pid = static_cast<int>(getpid());
+  bus::RefusalLog refusals;
   std::unique_ptr<bus::RunFolder> folder;
   int listenFd = -1;
   int stopFd = -1;      // wakes the listener to end
   int incomingFd = -1;  // signalled at every queued message; the waiting UI thread polls it
-  std::thread listener;
+  std::unique_ptr<bus::Listener> listener;
+  std::thread listenerThread;
 
   std::atomic<std::uint32_t> nextLocal{1};
   std::atomic<std::uint64_t> nextCallId{1};
@@ -112,7 +160,11 @@ struct WindowBus::Impl {
   std::atomic<std::thread::id> uiThread{};
 
   std::mutex mutex;  // guards the fields below
-  std::deque<Pending> queue;
+  std::deque<Pending> sends;
+  std::deque<Pending> posts;
+  std::unordered_map<int, QueueUse> postsBySender;  // of other processes
+  QueueUse othersPosts;
+  std::size_t highWater = 0;  // most messages queued since the memory last went back
   BusDispatcher dispatcher;
   std::function<void()> wakeUp;
 
@@ -120,11 +172,13 @@ struct WindowBus::Impl {
   bus::ProcessTable table;
 
   ~Impl() {
-    if (listener.joinable()) {
+    if (listenerThread.joinable()) {
       WriteEvent(stopFd);
-      listener.join();
+      listenerThread.join();
     }
-    for (Pending& p : queue) Answer(p, DispatchResult{});
+    for (Pending& p : sends) Answer(p, DispatchResult{});
+    sends.clear();
+    listener.reset();
     for (int fd : {listenFd, stopFd, incomingFd})
       if (fd >= 0) close(fd);
   }
@@ -134,27 +188,101 @@ struct WindowBus::Impl {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs.load());
   }
 
-  void Enqueue(Pending pending) {
+  void Wake() {
     std::function<void()> wake;
     {
       std::lock_guard lock(mutex);
-      queue.push_back(std::move(pending));
       wake = wakeUp;
     }
     WriteEvent(incomingFd);
     if (wake) wake();
   }
 
-  // Takes the first queued message, or the first sent one when onlySent.
+  // Queues a message of this process, or a send of another: never refused.
+  void Enqueue(Pending pending) {
+    {
+      std::lock_guard lock(mutex);
+      (pending.message.sent ? sends : posts).push_back(std::move(pending));
+      highWater = std::max(highWater, sends.size() + posts.size());
+    }
+    Wake();
+  }
+
+  // Queues a post of another process, when it fits.
+  bool EnqueuePost(Pending pending) {
+    const std::size_t cost = CostOf(pending);
+    const int sender = pending.sender;
+    const BusLimits& limits = options.limits;
+    std::string full;
+    {
+      std::lock_guard lock(mutex);
+      QueueUse& mine = postsBySender[sender];
+      if (mine.count + 1 > limits.postsPerSender || mine.bytes + cost > limits.postBytesPerSender)
+        full = "process " + std::to_string(sender) + " has " + std::to_string(mine.count) +
+               " posts waiting";
+      else if (othersPosts.count + 1 > limits.posts || othersPosts.bytes + cost > limits.postBytes)
+        full = std::to_string(othersPosts.count) + " posts are waiting";
+      if (full.empty()) {
+        mine.count += 1;
+        mine.bytes += cost;
+        othersPosts.count += 1;
+        othersPosts.bytes += cost;
+        posts.push_back(std::move(pending));
+        highWater = std::max(highWater, sends.size() + posts.size());
+      } else if (mine.count == 0) {
+        postsBySender.erase(sender);
+      }
+    }
+    if (!full.empty()) {
+      refusals.Note(bus::Refusal::kQueueFull, full);
+      return false;
+    }
+    Wake();
+    return true;
+  }
+
+  // Takes the first sent message, else (unless onlySent) the first posted one.
   std::optional<Pending> Take(bool onlySent) {
     std::lock_guard lock(mutex);
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-      if (onlySent && !it->message.sent) continue;
-      Pending p = std::move(*it);
-      queue.erase(it);
+    if (!sends.empty()) {
+      Pending p = std::move(sends.front());
+      sends.pop_front();
       return p;
     }
-    return std::nullopt;
+    if (onlySent || posts.empty()) return std::nullopt;
+    Pending p = std::move(posts.front());
+    posts.pop_front();
+    if (p.sender != 0) {
+      const std::size_t cost = CostOf(p);
+      auto it = postsBySender.find(p.sender);
+      if (it != postsBySender.end()) {
+        it->second.count -= 1;
+        it->second.bytes -= cost;
+        if (it->second.count == 0) postsBySender.erase(it);
+      }
+      othersPosts.count -= 1;
+      othersPosts.bytes -= cost;
+    }
+    return p;
+  }
+
+  // After a flood: once the queue is empty, its memory goes back to the system. Returns
+  // true when messages are still waiting.
+  bool GiveBackWhenDrained() {
+    bool trim = false;
+    {
+      std::lock_guard lock(mutex);
+      if (!sends.empty() || !posts.empty()) return true;
+      if (highWater > kGiveBackAbove) {
+        std::deque<Pending>().swap(sends);
+        std::deque<Pending>().swap(posts);
+        decltype(postsBySender)().swap(postsBySender);
+        highWater = 0;
+        trim = true;
+      }
+    }
+    if (trim) malloc_trim(0);
+    return false;
   }
 
   DispatchResult Dispatch(const BusMessage& message) {
@@ -166,12 +294,13 @@ struct WindowBus::Impl {
     return d ? d(message) : DispatchResult{};
   }
 
-  static void Answer(Pending& p, const DispatchResult& r) {
+  void Answer(Pending& p, const DispatchResult& r) {
     if (p.replyFd >= 0) {
       Reply(p.replyFd, p.callId, r.delivered ? ReplyStatus::kOk : ReplyStatus::kNoWindow,
             r.delivered ? r.result : 0);
       close(p.replyFd);
       p.replyFd = -1;
+      if (listener) listener->Closed(p.sender);
     }
     if (p.local) {
       std::lock_guard lock(p.local->mutex);
@@ -183,60 +312,40 @@ struct WindowBus::Impl {
 
   void Deliver(Pending& p) { Answer(p, Dispatch(p.message)); }
 
-  void Listen() {
-    for (;;) {
-      pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
-      if (fds[1].revents) return;
-      if (!(fds[0].revents & POLLIN)) continue;
-      int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) Receive(fd);
-    }
-  }
-
-  // One request from another process: queue it; posts are acknowledged at once, sends
-  // keep the connection for the answer.
-  void Receive(int fd) {
-    if (!bus::PeerIsOurUser(fd)) {
-      close(fd);
-      return;
-    }
-    std::string payload;
-    IoResult io;
-    auto frame = ReadFrame(fd, &payload, std::chrono::steady_clock::now() + kRequestReadTime, &io);
-    if (!frame || frame->kind == FrameKind::kReply) {
-      if (frame) Reply(fd, frame->callId, ReplyStatus::kRejected, 0);
-      close(fd);
-      return;
-    }
-    if (bus::HandlePid(frame->target) != static_cast<std::uint32_t>(pid)) {
-      Reply(fd, frame->callId, ReplyStatus::kNoWindow, 0);
-      close(fd);
-      return;
-    }
+  // A whole request from another process, handed on by the listener thread.
+  ReplyStatus Admit(bus::Request& request) {
     Pending p;
-    p.message = BusMessage{frame->target,      frame->message,
-                           frame->wParam,      static_cast<std::intptr_t>(frame->lParam),
-                           std::move(payload), frame->kind == FrameKind::kSend};
-    p.callId = frame->callId;
+    p.message =
+        BusMessage{request.frame.target,       request.frame.message,
+                   request.frame.wParam,       static_cast<std::intptr_t>(request.frame.lParam),
+                   std::move(request.payload), request.frame.kind == FrameKind::kSend};
+    p.callId = request.frame.callId;
+    p.sender = request.peer;
     if (p.message.sent) {
-      p.replyFd = fd;
+      p.replyFd = request.fd;
+      request.fd = -1;
       Enqueue(std::move(p));
-      return;
+      return ReplyStatus::kOk;
     }
     // Acknowledged once queued, so a post is in the queue by the time PostMessage returns.
-    Enqueue(std::move(p));
-    Reply(fd, frame->callId, ReplyStatus::kOk, 0);
-    close(fd);
+    return EnqueuePost(std::move(p)) ? ReplyStatus::kOk : ReplyStatus::kBusy;
   }
 
   // Sends one request to another process and returns its answer. On the UI thread the
   // wait serves messages sent to this process.
   SendResult Call(FrameKind kind, const BusMessage& message) {
+    if (!bus::MayCross(options.crossing, message.message, message.wParam, message.lParam,
+                       message.payload.size()))
+      return {BusStatus::kRefused, 0};
     int owner = OwnerPid(message.target);
+    switch (folder->CheckSocket(owner)) {
+      case bus::RunFolder::SocketCheck::kOurs:
+        break;
+      case bus::RunFolder::SocketCheck::kMissing:
+        return {BusStatus::kPeerGone, 0};
+      case bus::RunFolder::SocketCheck::kRefused:
+        return {BusStatus::kNotAllowed, 0};
+    }
     Deadline deadline = SendDeadline();
     int fd = bus::ConnectIn(folder->fd(), folder->path(), bus::SocketName(owner), deadline);
     if (fd < 0) return {fd == -ETIMEDOUT ? BusStatus::kTimeout : BusStatus::kPeerGone, 0};
@@ -318,7 +427,7 @@ std::unique_ptr<WindowBus> WindowBus::Start(const Options& options, std::string*
   auto impl = std::make_unique<Impl>();
   impl->options = options;
   impl->timeoutMs = options.sendTimeout.count();
-  impl->folder = bus::RunFolder::Open(options.runDir, error);
+  impl->folder = bus::RunFolder::Open(options.runDir, &impl->refusals, error);
   if (!impl->folder || !impl->folder->Claim(impl->pid, error)) return nullptr;
   impl->table.pid = impl->pid;
   impl->table.program = options.programPath;
@@ -339,8 +448,14 @@ std::unique_ptr<WindowBus> WindowBus::Start(const Options& options, std::string*
   // Handles of an earlier process with the same pid must not come back.
   std::random_device random;
   impl->nextLocal = (random() & 0x3fffffffu) + 1;
+  bus::ConnectionLimits connections = options.limits.connections;
+  connections.total = FitConnections(connections.total);
+  impl->options.limits.connections = connections;
   Impl* raw = impl.get();
-  impl->listener = std::thread([raw] { raw->Listen(); });
+  impl->listener = std::make_unique<bus::Listener>(
+      impl->listenFd, impl->pid, connections, options.crossing, impl->refusals,
+      [raw](bus::Request& request) { return raw->Admit(request); });
+  impl->listenerThread = std::thread([raw] { raw->listener->Run(raw->stopFd); });
   return std::unique_ptr<WindowBus>(new WindowBus(std::move(impl)));
 }
 
@@ -355,7 +470,7 @@ void WindowBus::SetWakeUp(std::function<void()> wakeUp) {
   {
     std::lock_guard lock(impl_->mutex);
     impl_->wakeUp = wakeUp;
-    pending = !impl_->queue.empty();
+    pending = !impl_->sends.empty() || !impl_->posts.empty();
   }
   if (pending && wakeUp) wakeUp();
 }
@@ -369,17 +484,33 @@ int WindowBus::Pump() {
   std::size_t queued;
   {
     std::lock_guard lock(impl_->mutex);
-    queued = impl_->queue.size();
+    queued = impl_->sends.size() + impl_->posts.size();
   }
-  // Only what was queued on entry: a steady stream must not keep the UI thread here.
+  // Only what was queued on entry, and only for a slice of time: a steady stream must not
+  // keep the UI thread here. A send that comes meanwhile goes before the posts.
+  const auto until = std::chrono::steady_clock::now() + kPumpSlice;
   int handled = 0;
-  for (; static_cast<std::size_t>(handled) < queued; ++handled) {
+  while (static_cast<std::size_t>(handled) < queued) {
     auto p = impl_->Take(false);
     if (!p) break;
     impl_->Deliver(*p);
+    ++handled;
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  if (impl_->GiveBackWhenDrained()) {
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(impl_->mutex);
+      wake = impl_->wakeUp;
+    }
+    if (wake) wake();
   }
   return handled;
 }
+
+std::uint64_t WindowBus::Refused(bus::Refusal why) const { return impl_->refusals.Count(why); }
+
+std::size_t WindowBus::ConnectionLimit() const { return impl_->options.limits.connections.total; }
 
 WindowHandle WindowBus::NewHandle() {
   std::uint32_t local = impl_->nextLocal.fetch_add(1);

@@ -2,11 +2,17 @@
 // processes of one device (or one desktop). Each process runs one bus over the run folder;
 // the wire format and the run-folder files are in window_bus_protocol.h.
 //
-// Threads: a listener thread accepts requests from other processes and queues them; the
-// bus then calls the wake-up callback (from the listener thread) and the window layer calls
-// Pump() on its UI thread, which runs the dispatcher for what is queued. A SendMessage made
-// on the UI thread keeps serving messages *sent* to this process while it waits (posted
-// ones wait for the next Pump), so two programs that send to each other never deadlock.
+// Threads: a listener thread serves the connections of other processes, all at once, and
+// queues their requests; the bus then calls the wake-up callback (from the listener thread)
+// and the window layer calls Pump() on its UI thread, which runs the dispatcher for what is
+// queued, sent messages before posted ones. A SendMessage made on the UI thread keeps
+// serving messages *sent* to this process while it waits (posted ones wait for the next
+// Pump), so two programs that send to each other never deadlock.
+//
+// From other processes the bus takes only the messages that may cross (window_bus_protocol.h),
+// a bounded number of connections and of queued posts; what it refuses is counted and the
+// first refusal of each kind is told on standard error. Messages within this process are
+// not checked: they may carry pointers.
 #pragma once
 
 #include <chrono>
@@ -14,11 +20,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/window_handle.h"
+#include "window_bus_listener.h"
+#include "window_bus_protocol.h"
+#include "window_bus_refusals.h"
 
 namespace plx {
 
@@ -46,7 +56,21 @@ enum class BusStatus {
   kPeerGone,    // the owning process is dead or closed the connection
   kTimeout,     // no answer within the send timeout
   kTooLarge,    // payload longer than bus::kMaxPayload
-  kNotAllowed,  // the peer socket belongs to another user
+  kNotAllowed,  // the peer socket belongs to another user, or is not a socket
+  kRefused,     // the message does not cross between processes (or the frame was refused)
+  kBusy,        // a post the receiver's queue has no room for now
+};
+
+// What a bus takes from other processes at most.
+struct BusLimits {
+  // Posts waiting in the queue: from one process, and from all; bytes count the payload
+  // and a fixed share for the message itself.
+  std::size_t postsPerSender = 256;
+  std::size_t postBytesPerSender = 256 * 1024;
+  std::size_t posts = 2048;
+  std::size_t postBytes = 2 * 1024 * 1024;
+  // Connections; the total shrinks to fit a low limit of open files.
+  bus::ConnectionLimits connections;
 };
 
 struct SendResult {
@@ -70,11 +94,15 @@ class WindowBus {
     std::string runDir;       // the device's run/ folder; created 0700 when missing
     std::string programPath;  // listed with this process's windows (may be empty)
     std::chrono::milliseconds sendTimeout{5000};
+    // The messages that cross between processes, in both directions.
+    std::span<const bus::CrossingMessage> crossing = bus::kCrossingMessages;
+    BusLimits limits;
   };
 
   // Takes this process's place in runDir: lock, socket, empty window table, listener.
   // Cleans the files of dead processes. On failure returns null and says why in *error
   // (run folder owned by another user, socket path unusable, ...). One bus per process.
+  // Raises the soft limit of open files when the connection limit needs it.
   static std::unique_ptr<WindowBus> Start(const Options& options, std::string* error);
   // Stops the listener, answers queued sends with kNoWindow and removes this process's files.
   ~WindowBus();
@@ -88,9 +116,15 @@ class WindowBus {
   void SetWakeUp(std::function<void()> wakeUp);
   void SetSendTimeout(std::chrono::milliseconds timeout);
 
-  // UI thread: runs the dispatcher for every queued message, in arrival order; answers
-  // the sent ones. Returns the number of messages handled.
+  // UI thread: runs the dispatcher for the messages queued on entry, sent ones first, each
+  // kind in arrival order, and answers the sent ones. Stops after a short slice of time and
+  // calls the wake-up for what is left. Returns the number of messages handled.
   int Pump();
+
+  // How many times something of that kind came from outside and was refused.
+  std::uint64_t Refused(bus::Refusal why) const;
+  // The connection limit in force (after fitting it to the limit of open files).
+  std::size_t ConnectionLimit() const;
 
   // A new device-wide handle owned by this process (any thread). Never 0.
   WindowHandle NewHandle();
@@ -117,11 +151,13 @@ class WindowBus {
 
   // Synchronous: delivers to the target's process and waits for the result (or the
   // timeout). Local targets: called directly on the UI thread, else queued for Pump.
+  // kRefused, without a word to the other process, for a message that may not cross.
   // Any thread; on the UI thread it serves incoming sent messages while waiting.
   SendResult SendMessage(WindowHandle target, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam, std::string_view payload = {});
   // Asynchronous: returns once the target's process has queued it (kOk) or could not
-  // take it. Posts from one thread to one process keep their order. Any thread.
+  // take it (kBusy: its queue is full). Posts from one thread to one process keep their
+  // order. Any thread.
   BusStatus PostMessage(WindowHandle target, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam, std::string_view payload = {});
 

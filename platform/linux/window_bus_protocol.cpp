@@ -66,7 +66,7 @@ std::optional<Frame> DecodeFrame(const unsigned char* in) {
   f.kind = static_cast<FrameKind>(kind);
   if (f.kind == FrameKind::kReply) {
     auto status = Get<std::uint32_t>(in, kAtStatus);
-    if (status > static_cast<std::uint32_t>(ReplyStatus::kRejected)) return std::nullopt;
+    if (status > static_cast<std::uint32_t>(ReplyStatus::kBusy)) return std::nullopt;
     f.status = static_cast<ReplyStatus>(status);
   } else {
     f.message = Get<std::uint32_t>(in, kAtMessage);
@@ -78,6 +78,19 @@ std::optional<Frame> DecodeFrame(const unsigned char* in) {
   f.wParam = Get<std::uint64_t>(in, kAtWParam);
   f.lParam = static_cast<std::int64_t>(Get<std::uint64_t>(in, kAtLParam));
   return f;
+}
+
+const CrossingMessage* FindCrossing(std::span<const CrossingMessage> table, std::uint32_t message) {
+  for (const CrossingMessage& c : table)
+    if (c.message == message) return &c;
+  return nullptr;
+}
+
+bool MayCross(std::span<const CrossingMessage> table, std::uint32_t message, std::uint64_t wParam,
+              std::int64_t lParam, std::size_t payloadSize) {
+  const CrossingMessage* c = FindCrossing(table, message);
+  return c && wParam >= c->wMin && wParam <= c->wMax && lParam >= c->lMin && lParam <= c->lMax &&
+         payloadSize <= c->maxPayload;
 }
 
 std::string EscapeField(std::string_view text) {

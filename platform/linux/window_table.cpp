@@ -93,14 +93,16 @@ std::optional<ProcessTable> ParseTable(int pid, std::string_view text) {
   return table;
 }
 
-RunFolder::RunFolder(int dirFd, std::string path) : dirFd_(dirFd), path_(std::move(path)) {}
+RunFolder::RunFolder(int dirFd, std::string path, RefusalLog* log)
+    : dirFd_(dirFd), path_(std::move(path)), log_(log) {}
 
 RunFolder::~RunFolder() {
   Release();
   close(dirFd_);
 }
 
-std::unique_ptr<RunFolder> RunFolder::Open(const std::string& path, std::string* error) {
+std::unique_ptr<RunFolder> RunFolder::Open(const std::string& path, RefusalLog* log,
+                                           std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = "run folder " + path + ": " + why;
     return nullptr;
@@ -117,7 +119,7 @@ std::unique_ptr<RunFolder> RunFolder::Open(const std::string& path, std::string*
     close(fd);
     return fail(std::strerror(errno));
   }
-  return std::unique_ptr<RunFolder>(new RunFolder(fd, path));
+  return std::unique_ptr<RunFolder>(new RunFolder(fd, path, log));
 }
 
 bool RunFolder::Claim(int pid, std::string* error) {
@@ -125,8 +127,16 @@ bool RunFolder::Claim(int pid, std::string* error) {
   // A cleaner may hold the lock of a dead process of the same pid and unlink the file
   // under us: retry until the lock we hold is on the file that is there.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) break;
+    int fd =
+        openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != ELOOP && errno != ENXIO) break;
+    // Our name, but a link or something that is not our file: take it away and start over.
+    if (fd < 0 || !IsOurFile(fd, name)) {
+      if (fd >= 0) close(fd);
+      if (fd < 0 && log_) log_->Note(Refusal::kBadRunFile, path_ + "/" + name + " is a link");
+      if (unlinkat(dirFd_, name.c_str(), 0) != 0) break;
+      continue;
+    }
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat held, there;
@@ -158,7 +168,9 @@ void RunFolder::Release() {
 bool RunFolder::WriteTable(const ProcessTable& table) {
   std::string name = TableName(pid_);
   std::string tmp = name + ".tmp";
-  int fd = openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Always a new file of ours, whatever was left under the name.
+  unlinkat(dirFd_, tmp.c_str(), 0);
+  int fd = openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::string text = FormatTable(table);
   const char* p = text.data();
@@ -178,12 +190,43 @@ bool RunFolder::WriteTable(const ProcessTable& table) {
   return renameat(dirFd_, tmp.c_str(), dirFd_, name.c_str()) == 0;
 }
 
+bool RunFolder::IsOurFile(int fd, const std::string& name) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  if (S_ISREG(st.st_mode) && st.st_uid == geteuid()) return true;
+  if (log_) {
+    log_->Note(Refusal::kBadRunFile,
+               path_ + "/" + name +
+                   (S_ISREG(st.st_mode) ? " belongs to uid " + std::to_string(st.st_uid)
+                                        : std::string(" is not a plain file")));
+  }
+  return false;
+}
+
+RunFolder::SocketCheck RunFolder::CheckSocket(int pid) {
+  std::string name = SocketName(pid);
+  struct stat st;
+  if (fstatat(dirFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return SocketCheck::kMissing;
+  if (S_ISSOCK(st.st_mode) && st.st_uid == geteuid()) return SocketCheck::kOurs;
+  if (log_) {
+    log_->Note(Refusal::kBadRunFile,
+               path_ + "/" + name +
+                   (S_ISSOCK(st.st_mode) ? " belongs to uid " + std::to_string(st.st_uid)
+                                         : std::string(" is not a socket")));
+  }
+  return SocketCheck::kRefused;
+}
+
 std::optional<std::string> RunFolder::ReadFile(const std::string& name) {
-  int fd = openat(dirFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  // O_NONBLOCK: a FIFO put in the file's place must not hold the reader up.
+  int fd = openat(dirFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP && log_) log_->Note(Refusal::kBadRunFile, path_ + "/" + name + " is a link");
+    return std::nullopt;
+  }
   struct stat st;
   std::string text;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+  if (IsOurFile(fd, name) && fstat(fd, &st) == 0 &&
       static_cast<std::size_t>(st.st_size) <= kMaxTableBytes) {
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -236,8 +279,18 @@ std::vector<ProcessTable> RunFolder::ReadOthers() {
 
   std::vector<ProcessTable> tables;
   for (int pid : pids) {
-    int lockFd = openat(dirFd_, LockName(pid).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (lockFd < 0) continue;
+    std::string lockName = LockName(pid);
+    int lockFd = openat(dirFd_, lockName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd < 0) {
+      if (errno == ELOOP && log_)
+        log_->Note(Refusal::kBadRunFile, path_ + "/" + lockName + " is a link");
+      continue;
+    }
+    // Not our lock file: not a process of ours, and nothing of its names is touched.
+    if (!IsOurFile(lockFd, lockName)) {
+      close(lockFd);
+      continue;
+    }
     bool dead = IsDeadAndCleaned(pid, lockFd);
     close(lockFd);
     if (dead) continue;

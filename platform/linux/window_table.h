@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "window_bus_refusals.h"
+
 namespace plx::bus {
 
 struct TableWindow {
@@ -32,11 +34,15 @@ std::string LockName(int pid);
 std::string SocketName(int pid);
 std::string TableName(int pid);
 
+// The run folder. Files of other processes that are links, not plain files (sockets for
+// the .sock), or not ours are left alone and never followed: the process counts as absent
+// and the refusal goes to the log.
 class RunFolder {
  public:
   // Opens (creating it 0700) the run folder. Fails when it is not a folder owned by us;
-  // takes group and other permissions off it.
-  static std::unique_ptr<RunFolder> Open(const std::string& path, std::string* error);
+  // takes group and other permissions off it. log must outlive the folder.
+  static std::unique_ptr<RunFolder> Open(const std::string& path, RefusalLog* log,
+                                         std::string* error);
   ~RunFolder();
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
@@ -45,7 +51,8 @@ class RunFolder {
   const std::string& path() const { return path_; }
 
   // Takes the lock of pid (waiting for a cleaner that holds it) and removes what a former
-  // process of the same pid left. False when the lock file cannot be made.
+  // process of the same pid left, links and files of others in its names included. False
+  // when the lock file cannot be made.
   bool Claim(int pid, std::string* error);
   // Removes this process's files and lets the lock go.
   void Release();
@@ -57,14 +64,21 @@ class RunFolder {
   // Files of dead processes are removed on the way.
   std::vector<ProcessTable> ReadOthers();
 
+  // Whether pid's socket is there and a socket of ours (not a link, not another user's).
+  enum class SocketCheck { kOurs, kMissing, kRefused };
+  SocketCheck CheckSocket(int pid);
+
  private:
-  RunFolder(int dirFd, std::string path);
+  RunFolder(int dirFd, std::string path, RefusalLog* log);
+  // True when the open fd is a plain file of ours; otherwise notes why name is refused.
+  bool IsOurFile(int fd, const std::string& name);
   // Removes pid's files when nobody holds its lock; true when pid is dead.
   bool IsDeadAndCleaned(int pid, int lockFd);
   std::optional<std::string> ReadFile(const std::string& name);
 
   int dirFd_ = -1;
   std::string path_;
+  RefusalLog* log_;
   int pid_ = 0;
   int lockFd_ = -1;
 };

@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
   }
   prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
   std::string error;
-  auto bus = WindowBus::Start({argv[1], argv[0]}, &error);
+  WindowBus::Options options;
+  options.runDir = argv[1];
+  options.programPath = argv[0];
+  options.crossing = kTestCrossing;
+  auto bus = WindowBus::Start(options, &error);
   if (!bus) {
     std::fprintf(stderr, "window_bus_peer: %s\n", error.c_str());
     return 1;
@@ -64,9 +68,7 @@ int main(int argc, char** argv) {
       case kReport: {
         for (std::size_t i = 0; i < records.size(); ++i)
           if (records[i] != static_cast<std::intptr_t>(i)) return {true, -1};
-        auto count = static_cast<std::intptr_t>(records.size());
-        records.clear();
-        return {true, count};
+        return {true, static_cast<std::intptr_t>(records.size())};
       }
       case kPostBack: {
         WindowHandle to = partner();
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
       case kQuit:
         quit = true;
         return {true, 0};
+      case kLocalOnly:
+        return {true, 1};
     }
     return {false, 0};
   });

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -104,7 +106,12 @@ class WindowBusTest : public ::testing::Test {
   void StartBus(const std::string& runDir) {
     runDir_ = runDir;
     std::string error;
-    bus_ = WindowBus::Start({runDir, "window_bus_test"}, &error);
+    WindowBus::Options options;
+    options.runDir = runDir;
+    options.programPath = "window_bus_test";
+    options.crossing = kTestCrossing;
+    options.limits = limits_;
+    bus_ = WindowBus::Start(options, &error);
     ASSERT_NE(bus_, nullptr) << error;
     window_ = bus_->NewHandle();
     ASSERT_TRUE(bus_->RegisterWindow(window_, u"Main", u"BusTest"));
@@ -112,6 +119,7 @@ class WindowBusTest : public ::testing::Test {
       if (m.target != window_) return {false, 0};
       switch (m.message) {
         case kMode:
+          recordsAtMode_ = records_.size();
           return {true, m.lParam + 7};
         case kBounce: {
           if (m.lParam == 0) return {true, 0};
@@ -167,11 +175,13 @@ class WindowBusTest : public ::testing::Test {
 
   plx::testing::TempDir dir_;
   std::string runDir_;
+  BusLimits limits_;  // for the next StartBus
   // Declared before the bus, whose listener calls Nudge until the bus is gone.
   std::mutex mutex_;
   std::condition_variable wake_;
   bool woken_ = false;
   std::vector<std::intptr_t> records_;
+  std::size_t recordsAtMode_ = 0;  // records_.size() when the last kMode came
   std::unique_ptr<WindowBus> bus_;
   WindowHandle window_ = 0;
   WindowHandle peerWindow_ = 0;
@@ -198,7 +208,13 @@ TEST_F(WindowBusTest, PostsKeepTheirOrderBothWays) {
   auto peer = StartPeer();
   for (int i = 0; i < 200; ++i)
     ASSERT_EQ(bus_->PostMessage(peerWindow_, kRecord, 0, i), BusStatus::kOk);
-  EXPECT_EQ(bus_->SendMessage(peerWindow_, kReport, 0, 0).result, 200);
+  std::intptr_t arrived = 0;
+  auto deadline = std::chrono::steady_clock::now() + kSafety;
+  while (arrived >= 0 && arrived < 200 && std::chrono::steady_clock::now() < deadline) {
+    arrived = bus_->SendMessage(peerWindow_, kReport, 0, 0).result;
+    if (arrived < 200) std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(arrived, 200);
 
   // The peer posts back while we wait for its answer: posts wait for our next Pump.
   ASSERT_EQ(bus_->SendMessage(peerWindow_, kPostBack, 50, 0).result, 50);
@@ -363,11 +379,12 @@ TEST_F(WindowBusTest, MessagesToThisProcessGoThroughTheDispatcher) {
   EXPECT_EQ(fromWorker.result, 17);
 }
 
-// Connects to our own socket as another process of ours would, without the bus.
-int ConnectRaw(const std::string& runDir) {
+// Connects to the socket of pid (our own by default) as another process of ours would,
+// without the bus.
+int ConnectRaw(const std::string& runDir, int pid = getpid()) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::string path = runDir + "/" + bus::SocketName(getpid());
+  std::string path = runDir + "/" + bus::SocketName(pid);
   std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
@@ -390,6 +407,314 @@ std::size_t ReadToEnd(int fd) {
   return total;
 }
 
+std::string Encoded(const bus::Frame& frame) {
+  unsigned char bytes[bus::kFrameBytes];
+  bus::EncodeFrame(frame, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof(bytes));
+}
+
+// The reply on fd, or nullopt when the other end closed (or the safety net ran out) first.
+std::optional<bus::Frame> ReadReply(int fd) {
+  unsigned char bytes[bus::kFrameBytes];
+  std::size_t got = 0;
+  pollfd p{fd, POLLIN, 0};
+  while (got < sizeof(bytes) &&
+         poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kSafety).count())) > 0) {
+    ssize_t n = read(fd, bytes + got, sizeof(bytes) - got);
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof(bytes)) return std::nullopt;
+  return bus::DecodeFrame(bytes);
+}
+
+// One raw request to the socket of pid: its reply, or nullopt when there was none.
+std::optional<bus::Frame> RawRequest(const std::string& runDir, const std::string& bytes,
+                                     int pid = getpid()) {
+  int fd = ConnectRaw(runDir, pid);
+  if (fd < 0) return std::nullopt;
+  std::optional<bus::Frame> reply;
+  if (write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size())) reply = ReadReply(fd);
+  close(fd);
+  return reply;
+}
+
+TEST_F(WindowBusTest, FromOutsideOnlyDeclaredMessagesWithTheirParametersGetThrough) {
+  using bus::Refusal;
+  using bus::ReplyStatus;
+  int foreign = 0;
+  const std::intptr_t address = reinterpret_cast<std::intptr_t>(&foreign);
+  struct Case {
+    const char* name;
+    bus::FrameKind kind;
+    std::uint32_t message;
+    std::int64_t lParam;
+    WindowHandle target;  // 0: our window
+    std::string payload;  // sent after the frame, whose size says payloadSize
+    std::string extra;    // sent beyond what the frame says
+    ReplyStatus expected;
+    std::optional<Refusal> refusal;
+  };
+  const Case cases[] = {
+      {"declared post", bus::FrameKind::kPost, kRecord, 42, 0, "", "", ReplyStatus::kOk, {}},
+      {"message with a pointer", bus::FrameKind::kPost, kLocalOnly, address, 0, "", "",
+       ReplyStatus::kRejected, Refusal::kNotCrossing},
+      {"send of one", bus::FrameKind::kSend, kLocalOnly, address, 0, "", "", ReplyStatus::kRejected,
+       Refusal::kNotCrossing},
+      {"parameter out of its range", bus::FrameKind::kSend, kMode, 100, 0, "", "",
+       ReplyStatus::kRejected, Refusal::kNotCrossing},
+      {"payload on a message without one", bus::FrameKind::kPost, kRecord, 1, 0, "x", "",
+       ReplyStatus::kRejected, Refusal::kNotCrossing},
+      {"window of another process", bus::FrameKind::kPost, kRecord, 1,
+       bus::MakeHandle(static_cast<std::uint32_t>(getpid()) + 1, 5), "", "", ReplyStatus::kNoWindow,
+       Refusal::kOtherProcess},
+      {"more bytes than the frame says", bus::FrameKind::kPost, kRecord, 1, 0, "", "z",
+       ReplyStatus::kRejected, Refusal::kMalformed},
+      {"a reply as a request", bus::FrameKind::kReply, 0, 0, 0, "", "", ReplyStatus::kRejected,
+       Refusal::kMalformed},
+  };
+  ::testing::internal::CaptureStderr();
+  // Twice: the second refusal of a kind is counted but not told again.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      bus::Frame frame;
+      frame.kind = c.kind;
+      frame.target = c.target ? c.target : window_;
+      frame.message = c.message;
+      frame.lParam = c.lParam;
+      frame.payloadSize = static_cast<std::uint32_t>(c.payload.size());
+      std::uint64_t before = c.refusal ? bus_->Refused(*c.refusal) : 0;
+      auto reply = RawRequest(runDir_, Encoded(frame) + c.payload + c.extra);
+      ASSERT_TRUE(reply.has_value());
+      EXPECT_EQ(reply->kind, bus::FrameKind::kReply);
+      EXPECT_EQ(reply->status, c.expected);
+      if (c.refusal) {
+        EXPECT_EQ(bus_->Refused(*c.refusal), before + 1);
+      }
+    }
+  }
+  std::string told = ::testing::internal::GetCapturedStderr();
+  // Only the declared post came through, once per round.
+  EXPECT_EQ(bus_->Pump(), 2);
+  EXPECT_EQ(records_, (std::vector<std::intptr_t>{42, 42}));
+  EXPECT_EQ(foreign, 0);
+  std::size_t lines = 0;
+  for (std::size_t at = told.find("window bus: refused"); at != std::string::npos;
+       at = told.find("window bus: refused", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u) << told;  // not crossing, another process, malformed
+  // The sender's side refuses it too, without a word to the other process.
+  auto peer = StartPeer();
+  EXPECT_EQ(bus_->SendMessage(peerWindow_, kLocalOnly, 0, address).status, BusStatus::kRefused);
+  EXPECT_EQ(bus_->PostMessage(peerWindow_, kLocalOnly, 0, address), BusStatus::kRefused);
+}
+
+TEST_F(WindowBusTest, TheOtherProcessDropsWhatMayNotCross) {
+  auto peer = StartPeer();
+  // Raw frames, as a program with another list of messages would send them: the peer
+  // answers kLocalOnly with 1 and kEcho with l + the payload's bytes when they reach it.
+  struct Case {
+    const char* name;
+    std::uint32_t message;
+    std::int64_t lParam;
+    std::string payload;
+    bus::ReplyStatus expected;
+    std::intptr_t result;
+  };
+  const Case cases[] = {
+      {"declared", kEcho, 5, "\x02", bus::ReplyStatus::kOk, 7},
+      {"not declared", kLocalOnly, 0, "", bus::ReplyStatus::kRejected, 0},
+      {"payload on a message without one", kReport, 0, "x", bus::ReplyStatus::kRejected, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus::Frame frame;
+    frame.target = peerWindow_;
+    frame.message = c.message;
+    frame.lParam = c.lParam;
+    frame.payloadSize = static_cast<std::uint32_t>(c.payload.size());
+    auto reply = RawRequest(runDir_, Encoded(frame) + c.payload, peer->pid());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, c.expected);
+    EXPECT_EQ(reply->lParam, c.result);
+  }
+  EXPECT_EQ(bus_->SendMessage(peerWindow_, kEcho, 0, 1).result, 1);
+}
+
+TEST_F(WindowBusTest, SilentConnectionsDelayNoRequestAndAreDropped) {
+  auto peer = StartPeer();
+  // Twenty connections that never say a word; served one after the other for a second
+  // each they would hold the request below past its timeout.
+  std::vector<int> silent;
+  for (int i = 0; i < 20; ++i) {
+    int fd = ConnectRaw(runDir_, peer->pid());
+    ASSERT_GE(fd, 0);
+    silent.push_back(fd);
+  }
+  bus_->SetSendTimeout(5s);
+  SendResult r = bus_->SendMessage(peerWindow_, kEcho, 0, 3);
+  EXPECT_EQ(r.status, BusStatus::kOk);
+  EXPECT_EQ(r.result, 3);
+  // Each is dropped after its time.
+  for (int fd : silent) {
+    EXPECT_EQ(ReadToEnd(fd), 0u);
+    close(fd);
+  }
+
+  bus_.reset();
+  limits_.connections.requestTime = 100ms;
+  StartBus(runDir_);
+  int fd = ConnectRaw(runDir_);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "PLX", 3), 3);  // a frame begun, never finished
+  EXPECT_EQ(ReadToEnd(fd), 0u);
+  close(fd);
+  EXPECT_EQ(bus_->Refused(bus::Refusal::kIncomplete), 1u);
+}
+
+TEST_F(WindowBusTest, ConnectionsAreCappedPerProcessAndInAll) {
+  struct Case {
+    const char* name;
+    std::size_t perPeer;
+    std::size_t total;
+    int open;           // silent connections opened first
+    int closedAtOnce;   // of them, the last ones, closed by the bus at once
+    bool evictsOldest;  // a request beyond the total pushes the oldest silent one out
+  };
+  const Case cases[] = {
+      {"per process", 4, 100, 10, 6, false},
+      {"in all", 100, 4, 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus_.reset();
+    limits_.connections.perPeer = c.perPeer;
+    limits_.connections.total = c.total;
+    limits_.connections.requestTime = kSafety;
+    StartBus(runDir_);
+    std::vector<int> fds;
+    for (int i = 0; i < c.open; ++i) {
+      int fd = ConnectRaw(runDir_);
+      ASSERT_GE(fd, 0);
+      fds.push_back(fd);
+    }
+    for (int i = c.open - c.closedAtOnce; i < c.open; ++i) EXPECT_EQ(ReadToEnd(fds[i]), 0u);
+    if (!c.evictsOldest) {
+      for (int i = 0; i < c.open - c.closedAtOnce; ++i) close(fds[i]);  // room again
+    }
+    bus::Frame post;
+    post.kind = bus::FrameKind::kPost;
+    post.target = window_;
+    post.message = kRecord;
+    post.lParam = 9;
+    auto reply = RawRequest(runDir_, Encoded(post));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, bus::ReplyStatus::kOk);
+    if (c.evictsOldest) {
+      EXPECT_EQ(ReadToEnd(fds[0]), 0u);
+    }
+    EXPECT_EQ(bus_->Refused(bus::Refusal::kTooManyConnections),
+              std::uint64_t(c.closedAtOnce + (c.evictsOldest ? 1 : 0)));
+    for (int i = 0; i < c.open; ++i) close(fds[i]);
+    EXPECT_EQ(bus_->Pump(), 1);
+  }
+}
+
+TEST_F(WindowBusTest, PostsBeyondTheQueueAreRefusedUntilItDrains) {
+  struct Case {
+    const char* name;
+    std::size_t postsPerSender;
+    std::size_t postBytesPerSender;
+    std::size_t posts;
+    std::size_t payload;
+    std::size_t accepted;
+  };
+  const Case cases[] = {
+      {"posts of one sender", 10, 1 << 20, 1000, 0, 10},
+      {"bytes of one sender", 1000, 20 * 1024, 1000, 4096, 4},
+      {"posts of all", 1000, 1 << 20, 7, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus_.reset();
+    limits_ = BusLimits{};
+    limits_.postsPerSender = c.postsPerSender;
+    limits_.postBytesPerSender = c.postBytesPerSender;
+    limits_.posts = c.posts;
+    StartBus(runDir_);
+    records_.clear();
+    bus::Frame post;
+    post.kind = bus::FrameKind::kPost;
+    post.target = window_;
+    post.message = kEcho;
+    post.payloadSize = static_cast<std::uint32_t>(c.payload);
+    std::string bytes = Encoded(post) + std::string(c.payload, 'p');
+    std::size_t accepted = 0;
+    std::size_t busy = 0;
+    for (int i = 0; i < 30; ++i) {
+      auto reply = RawRequest(runDir_, bytes);
+      ASSERT_TRUE(reply.has_value());
+      if (reply->status == bus::ReplyStatus::kOk) ++accepted;
+      if (reply->status == bus::ReplyStatus::kBusy) ++busy;
+    }
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(busy, 30 - c.accepted);
+    EXPECT_EQ(bus_->Refused(bus::Refusal::kQueueFull), busy);
+    EXPECT_EQ(bus_->Pump(), int(c.accepted));
+    // Drained: there is room again.
+    EXPECT_EQ(RawRequest(runDir_, bytes)->status, bus::ReplyStatus::kOk);
+    EXPECT_EQ(bus_->Pump(), 1);
+  }
+
+  // While this process waits in a send its queue fills with another's posts: what does
+  // not fit is refused to that sender, what fits arrives in order afterwards.
+  bus_.reset();
+  limits_ = BusLimits{};
+  limits_.posts = 15;
+  StartBus(runDir_);
+  records_.clear();
+  auto peer = StartPeer();
+  EXPECT_EQ(bus_->SendMessage(peerWindow_, kPostBack, 40, 0).result, -1);
+  ASSERT_TRUE(PumpUntil([&] { return records_.size() >= 15; }));
+  EXPECT_EQ(records_.size(), 15u);
+  for (std::size_t i = 0; i < records_.size(); ++i) EXPECT_EQ(records_[i], std::intptr_t(i));
+}
+
+TEST_F(WindowBusTest, SentMessagesGoBeforeQueuedPosts) {
+  bus::Frame post;
+  post.kind = bus::FrameKind::kPost;
+  post.target = window_;
+  post.message = kRecord;
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(RawRequest(runDir_, Encoded(post))->status, bus::ReplyStatus::kOk);
+  // A send from outside comes after the posts and is answered first.
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = false;
+  }
+  std::optional<bus::Frame> answer;
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    bus::Frame send;
+    send.target = window_;
+    send.message = kMode;
+    send.lParam = 1;
+    answer = RawRequest(runDir_, Encoded(send));
+    done = true;
+    Nudge();
+  });
+  {
+    std::unique_lock lock(mutex_);
+    EXPECT_TRUE(wake_.wait_for(lock, kSafety, [this] { return woken_; }));  // it is queued
+  }
+  ASSERT_TRUE(PumpUntil([&] { return done.load() && records_.size() == 100; }));
+  sender.join();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->lParam, 8);
+  EXPECT_EQ(recordsAtMode_, 0u);
+}
+
 TEST_F(WindowBusTest, MalformedRequestsAreDroppedAndTheBusGoesOn) {
   bus::Frame valid;
   valid.kind = bus::FrameKind::kSend;
@@ -406,8 +731,12 @@ TEST_F(WindowBusTest, MalformedRequestsAreDroppedAndTheBusGoesOn) {
   hugeLength[12] = '\xff';  // payload size 0x...ff, far above the limit
   hugeLength[13] = '\xff';
   std::string truncated(reinterpret_cast<char*>(good), 20);
-  std::string shortPayload(reinterpret_cast<char*>(good), sizeof(good));
-  shortPayload[12] = 100;  // claims 100 bytes, sends 3
+  bus::Frame echo = valid;
+  echo.message = kEcho;    // takes a payload
+  echo.payloadSize = 100;  // claims 100 bytes, sends 3
+  unsigned char echoBytes[bus::kFrameBytes];
+  bus::EncodeFrame(echo, echoBytes);
+  std::string shortPayload(reinterpret_cast<char*>(echoBytes), sizeof(echoBytes));
   shortPayload += "abc";
   const Case cases[] = {
       {"garbage", std::string(bus::kFrameBytes, 'x')},
@@ -477,6 +806,97 @@ TEST_F(WindowBusTest, RequestsFromAnotherUserAreRefused) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(bus_->Pump(), 0);
   EXPECT_TRUE(records_.empty());
+  EXPECT_EQ(bus_->Refused(bus::Refusal::kOtherUser), 1u);
+}
+
+TEST_F(WindowBusTest, RunFolderFilesOfOthersAreNotFollowed) {
+  enum class Tamper { kSocketLinkedToOurs, kSocketOfAnotherUser, kLockOfAnotherUser, kTableLinked };
+  struct Case {
+    const char* name;
+    Tamper tamper;
+    bool needsRoot;
+  };
+  const Case cases[] = {
+      {"socket replaced by a link to ours", Tamper::kSocketLinkedToOurs, false},
+      {"socket of another user", Tamper::kSocketOfAnotherUser, true},
+      {"lock file of another user", Tamper::kLockOfAnotherUser, true},
+      {"table replaced by a link", Tamper::kTableLinked, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && geteuid() != 0) continue;  // cannot give files away
+    auto peer = StartPeer();
+    const std::string base = runDir_ + "/";
+    const int pid = peer->pid();
+    const std::string socket = base + bus::SocketName(pid);
+    const std::string lock = base + bus::LockName(pid);
+    const std::string table = base + bus::TableName(pid);
+    std::uint64_t before = bus_->Refused(bus::Refusal::kBadRunFile);
+    switch (c.tamper) {
+      case Tamper::kSocketLinkedToOurs:
+        ASSERT_EQ(unlink(socket.c_str()), 0);
+        ASSERT_EQ(symlink(bus::SocketName(getpid()).c_str(), socket.c_str()), 0);
+        break;
+      case Tamper::kSocketOfAnotherUser:
+        ASSERT_EQ(lchown(socket.c_str(), 65534, 65534), 0);
+        break;
+      case Tamper::kLockOfAnotherUser:
+        ASSERT_EQ(unlink(lock.c_str()), 0);
+        ASSERT_EQ(close(open(lock.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
+        ASSERT_EQ(chown(lock.c_str(), 65534, 65534), 0);
+        break;
+      case Tamper::kTableLinked:
+        ASSERT_EQ(rename(table.c_str(), (table + ".real").c_str()), 0);
+        ASSERT_EQ(symlink((bus::TableName(pid) + ".real").c_str(), table.c_str()), 0);
+        break;
+    }
+    switch (c.tamper) {
+      case Tamper::kSocketLinkedToOurs:
+      case Tamper::kSocketOfAnotherUser:
+        // Nothing reaches the peer, nor this process through the link.
+        EXPECT_EQ(bus_->SendMessage(peerWindow_, kEcho, 0, 1).status, BusStatus::kNotAllowed);
+        EXPECT_EQ(bus_->Refused(bus::Refusal::kOtherProcess), 0u);
+        break;
+      case Tamper::kLockOfAnotherUser:
+      case Tamper::kTableLinked:
+        EXPECT_EQ(bus_->FindWindow(std::nullopt, u"Peer"), 0u);
+        break;
+    }
+    EXPECT_GT(bus_->Refused(bus::Refusal::kBadRunFile), before);
+    // Whatever is there stays: not taken for a dead process's files.
+    struct stat st;
+    EXPECT_EQ(lstat(socket.c_str(), &st), 0);
+    EXPECT_EQ(lstat(table.c_str(), &st), 0);
+    peer->Kill();
+    for (const std::string& name : {socket, lock, table, table + ".real"}) unlink(name.c_str());
+  }
+}
+
+TEST(WindowBusStart, TakesItsOwnNamesBackFromLinks) {
+  plx::testing::TempDir dir;
+  std::string run = dir / "run";
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  const std::string target = dir / "elsewhere";
+  std::ofstream(target) << "untouched";
+  const int pid = getpid();
+  for (const std::string& name :
+       {bus::LockName(pid), bus::TableName(pid), bus::TableName(pid) + ".tmp"})
+    ASSERT_EQ(symlink(target.c_str(), (run + "/" + name).c_str()), 0);
+
+  std::string error;
+  auto bus = WindowBus::Start({run, ""}, &error);
+  ASSERT_NE(bus, nullptr) << error;
+  WindowHandle window = bus->NewHandle();
+  ASSERT_TRUE(bus->RegisterWindow(window, u"Main", u"Mine"));
+  for (const std::string& name : {bus::LockName(pid), bus::TableName(pid)}) {
+    struct stat st;
+    ASSERT_EQ(lstat((run + "/" + name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+  }
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "untouched");
+  EXPECT_GE(bus->Refused(bus::Refusal::kBadRunFile), 1u);
 }
 
 TEST(WindowBusStart, RefusesARunFolderOfAnotherUser) {
@@ -500,12 +920,47 @@ TEST_F(WindowBusTest, WorksInARunFolderTooLongForASocketAddress) {
   EXPECT_EQ(bus_->SendMessage(peerWindow_, kQueryMode, 1, 0).result, 900);
 }
 
+TEST(WindowBusStart, FitsItsConnectionsToTheLimitOfOpenFiles) {
+  struct Case {
+    rlim_t soft;
+    rlim_t hard;
+    rlim_t softAfter;         // raised as far as the connections need and the hard limit lets
+    std::size_t connections;  // the limit in force
+  };
+  const Case cases[] = {
+      {128, 4096, 1024 + 256, 1024},
+      {128, 600, 600, 600 - 256},
+      {128, 300, 300, 300 / 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.soft) + "/" + std::to_string(c.hard));
+    plx::testing::TempDir dir;
+    // In a child: a hard limit once lowered cannot come back.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit limit{c.soft, c.hard};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
+      std::string error;
+      auto bus = WindowBus::Start({dir / "run", ""}, &error);
+      if (!bus) _exit(11);
+      if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur != c.softAfter) _exit(12);
+      _exit(bus->ConnectionLimit() == c.connections ? 0 : 13);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
 TEST(WindowBusProtocol, FramesSurviveEncoding) {
   const bus::Frame frames[] = {
       {bus::FrameKind::kSend, 1, bus::MakeHandle(1234, 7), 1084, 0, 3, bus::ReplyStatus::kOk, 0},
       {bus::FrameKind::kPost, ~0ull, ~0ull, 0xffffffffu, ~0ull, -1, bus::ReplyStatus::kOk,
        bus::kMaxPayload},
       {bus::FrameKind::kReply, 9, 0, 0, 0, INT64_MIN, bus::ReplyStatus::kNoWindow, 0},
+      {bus::FrameKind::kReply, 10, 0, 0, 0, 0, bus::ReplyStatus::kBusy, 0},
   };
   for (const auto& f : frames) {
     unsigned char bytes[bus::kFrameBytes];
@@ -554,6 +1009,33 @@ TEST(WindowBusProtocol, DecodingRefusesBadFrames) {
   bus::EncodeFrame(reply, bytes);
   bytes[8] = 7;  // no such status
   EXPECT_FALSE(bus::DecodeFrame(bytes).has_value());
+}
+
+TEST(WindowBusProtocol, OnlyNumbersOfTheDeclaredMessagesCross) {
+  const std::int64_t address = reinterpret_cast<std::int64_t>(&address);
+  struct Case {
+    std::uint32_t message;
+    std::uint64_t wParam;
+    std::int64_t lParam;
+    std::size_t payload;
+    bool crosses;
+  };
+  const Case cases[] = {
+      {1079, 0, address, 0, false},  // alarm set: l is a record of the recorder
+      {1080, 0, address, 0, false},  // alarm deleted: likewise
+      {1079, 0, 0, 0, false},       {1084, 0, 0, 0, true},   {1084, 0, 3, 0, true},
+      {1084, 0, 4, 0, false},       {1084, 0, -1, 0, false}, {1084, 1, 0, 0, false},
+      {1049, 0, 0, 0, true},        {1049, 0, 0, 1, false},  {1035, 1, 0, 0, true},
+      {1035, 0, 0, 0, false},       {1030, 7, 3, 0, true},   {1030, 0x100000000ull, 3, 0, false},
+      {1030, 7, address, 0, false}, {1026, 3, 0, 0, true},   {1026, 3, 1, 0, false},
+      {0x0010, 0, 0, 0, false},  // close
+      {0x0111, 0, 0, 0, false},  // command
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bus::MayCross(bus::kCrossingMessages, c.message, c.wParam, c.lParam, c.payload),
+              c.crosses)
+        << c.message << " w " << c.wParam << " l " << c.lParam << " payload " << c.payload;
+  }
 }
 
 TEST(WindowTable, FieldsSurviveEscaping) {

@@ -75,6 +75,7 @@ inline constexpr unsigned kMsgBuildKeypad = 1081;
 inline constexpr unsigned kMsgLaunchKey = 0x8064;  // 32868
 inline constexpr unsigned kMsgRepaint = 1049;
 inline constexpr unsigned kMsgModeQuery = 1084;
+// Inside the recorder only (the window bus never lets them in from another program).
 inline constexpr unsigned kMsgAlarmSet = 1079;      // l: AlarmRecord*
 inline constexpr unsigned kMsgAlarmDeleted = 1080;  // l: AlarmRecord*
 

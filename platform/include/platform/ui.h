@@ -15,7 +15,9 @@
 // Dialogs are placed full screen below the top bar unless their template says otherwise.
 //
 // Windows of other programs of the device are reached by handle through FindWindow,
-// SendMessage and PostMessage (w and l cross as numbers; pointers do not).
+// SendMessage and PostMessage. Only the messages the programs exchange cross, and only
+// with the numbers they carry (never a pointer): any other message to a window of another
+// program is not delivered (SendMessage gives 0, PostMessage false), whichever side sends it.
 //
 // A program's main starts the window system once (WindowSystem::Start,
 // ui_window_system.h) and reaches everything else through the Platform context.

@@ -1,23 +1,20 @@
 // A second program on the device for the window layer's cross-process tests. Its window
-// "PlxAlarm" (class "Peer") answers:
-//   kMsgUser + 11 (w): returns w + 1
-//   kMsgUser + 2 (w = a window): sends that window kMsgUser + 7 with 5 and returns its
-//                    result + 100 (a send back while the sender waits)
-//   kMsgUser + 3 (w = a window): posts that window kMsgUser + 8
-//   kMsgUser + 9: quits
+// "PlxAlarm" (class "Peer") answers the messages of ui_bus_peer_messages.h.
 // Given an object store file as its second argument, it opens the database "Shared" there
-// with its window as notification window and answers kMsgUser + 14 with the record id of
-// the last record-created message it got (0 for none).
+// with its window as notification window and keeps the record id of the last
+// record-created message it got.
 // It also quits by itself after half a minute, so a failed test leaves nothing behind.
 #include <cstdio>
 
 #include "platform/context.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "ui_bus_peer_messages.h"
 
 namespace {
 
 using namespace plx;
+using namespace plx::testing;
 
 class Peer : public Window {
  public:
@@ -28,21 +25,23 @@ class Peer : public Window {
   void OnTimer(int) override { ui().Quit(3); }
   std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
     switch (message) {
-      case kMsgUser + 11:
-        return static_cast<std::intptr_t>(w) + 1;
-      case kMsgUser + 2:
-        return ui().SendMessage(w, kMsgUser + 7, 5, 0) + 100;
-      case kMsgUser + 3:
-        ui().PostMessage(w, kMsgUser + 8, 0, 0);
+      case kPeerAdd:
+        return l + 40;
+      case kPeerSendBack:
+        return ui().SendMessage(ui().FindWindow(u"", u"Parlivox"), kPeerAdd, 0, 3) + 100;
+      case kPeerPostBack:
+        ui().PostMessage(ui().FindWindow(u"", u"Parlivox"), kPeerSendBack, 0, 0);
         return 0;
       case kMsgRecordCreated:
         lastCreated = w;
         return 0;
-      case kMsgUser + 14:
+      case kPeerLastCreated:
         return static_cast<std::intptr_t>(lastCreated);
-      case kMsgUser + 9:
+      case kPeerQuit:
         ui().Quit(0);
         return 0;
+      case kPeerLocalOnly:
+        return static_cast<std::intptr_t>(w) + 1;
     }
     return Window::OnMessage(message, w, l);
   }

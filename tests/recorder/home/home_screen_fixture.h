@@ -74,6 +74,7 @@ struct HomeDeviceOptions {
   std::string oem = "Linux Handheld";
   bool card = true;
   std::string appKeys;  // "CODE=PATH" line of [appkeys], or empty
+  bool windowBus = false;  // join the device's window bus, as the recorder does
 };
 
 class HomeScreenTest : public ::testing::Test {
@@ -113,6 +114,7 @@ class HomeScreenTest : public ::testing::Test {
     windowOptions.programName = u"Parlivox";
     windowOptions.config = &device_->config();
     windowOptions.scale = 1;
+    if (options.windowBus) windowOptions.runDir = paths_.run;
     windows_ = WindowSystem::Start(argc, argv, windowOptions);
     windows_->Attach(platform_);
     keyboard_ = std::make_unique<RecordingKeyboard>(platform_.keyboard);

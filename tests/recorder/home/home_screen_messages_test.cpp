@@ -6,8 +6,16 @@
 namespace plx::hometest {
 namespace {
 
+// On the device's window bus, as in the recorder: the messages between its own windows
+// keep their pointers.
 class HomeMessages : public HomeScreenTest {
  protected:
+  void SetUp() override {
+    HomeDeviceOptions options;
+    options.windowBus = true;
+    Open(options);
+  }
+
   // The list entry of a recording in the card's folder, with an alarm tomorrow.
   AlarmRecord* EntryWithAlarm(const std::u16string& name) {
     AlarmRecord* entry = Home().list().EntryForName(name);
