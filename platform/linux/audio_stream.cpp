@@ -117,10 +117,9 @@ class WaveQueue {
     return volume_;
   }
 
-  bool Closed() {
-    auto lock = Locked();
-    return closing_;
-  }
+  // Without the lock: preparing a header, done for every buffer, need not wait for the
+  // audio thread.
+  bool Closed() const { return closing_.load(); }
 
  private:
   // The audio thread and the program's thread take the queue's mutex in turn thousands of
@@ -238,7 +237,7 @@ class WaveQueue {
   std::deque<WaveHeader*> done_;  // returned, callback not yet made
   std::size_t progress_ = 0;      // bytes of the front buffer already moved
   bool running_;
-  bool closing_ = false;
+  std::atomic<bool> closing_{false};  // written with the mutex held
   bool resetPending_ = false;
   bool transferring_ = false;
   bool dispatching_ = false;

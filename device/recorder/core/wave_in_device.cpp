@@ -1,8 +1,6 @@
 #include "recorder/core/wave_in_device.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/msgbox.h"
 #include "recorder/core/device_open_error.h"

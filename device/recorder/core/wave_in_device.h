@@ -1,6 +1,6 @@
 // The microphone as a blocking byte source for the recording engine: a ring of equal
 // buffers circulates between the program and the capture device. The device's callback
-// only counts the buffers it returns full; the reading thread polls that count.
+// only counts the buffers it returns full; the reading thread waits on that count.
 #pragma once
 
 #include <atomic>
@@ -39,9 +39,9 @@ class WaveInDevice {
   // Queues every buffer and starts capture; each failure shows "error". Without an open
   // device there is nothing to start.
   void Start();
-  // Copies `length` bytes of captured audio to destination, waiting in 10 ms steps for
-  // full buffers. Returns the bytes copied: all of them, or fewer (0 at once) when no
-  // buffer can come any more: no device open, capture not started, none queued.
+  // Copies `length` bytes of captured audio to destination, waiting for full buffers.
+  // Returns the bytes copied: all of them, or fewer (0 at once) when no buffer can come
+  // any more: no device open, capture not started, none queued.
   std::uint32_t Read(void* destination, std::uint32_t length);
   // Resets the device, waits for every queued buffer to come back, unprepares them and
   // closes it.

@@ -1,6 +1,6 @@
 // The speaker as a blocking byte sink for the playback engine: a ring of equal buffers
 // circulates between the program and the render device. The device's callback only
-// counts the buffers it hands back; the writing thread polls that count.
+// counts the buffers it hands back; the writing thread waits on that count.
 #pragma once
 
 #include <atomic>
@@ -37,9 +37,9 @@ class WaveOutDevice {
   WaveResult Open(const WaveFormat& format, std::uint32_t deviceId);
   // Why the last Open failed ("Speaker: ALSA device ..."); empty after one that opened.
   const std::u16string& openError() const { return openError_; }
-  // Takes all `length` bytes into buffers, sending each buffer as it fills and waiting in
-  // 10 ms steps for a free one. A buffer that is not full is kept for the next Write or
-  // for Flush. False at once, taking nothing, when no device is open.
+  // Takes all `length` bytes into buffers, sending each buffer as it fills and waiting
+  // for a free one. A buffer that is not full is kept for the next Write or for Flush.
+  // False at once, taking nothing, when no device is open.
   bool Write(const void* data, std::uint32_t length);
   // Sends the partly filled current buffer, if any (the tail of a recording).
   bool Flush();
