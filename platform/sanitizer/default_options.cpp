@@ -12,7 +12,11 @@ const char* __asan_default_options() {
   return "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0";
 }
 const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
-const char* __lsan_default_options() { return "suppressions=" PLX_LEAK_SUPPRESSIONS; }
+// A program's standard error is part of what the tests check: the list of suppressions
+// used is not printed at exit.
+const char* __lsan_default_options() {
+  return "print_suppressions=0:suppressions=" PLX_LEAK_SUPPRESSIONS;
+}
 #endif
 
 #if defined(PLX_SANITIZE_THREAD)
