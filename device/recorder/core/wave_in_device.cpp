@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "common/device_open_error.h"
 #include "platform/msgbox.h"
-#include "recorder/core/device_open_error.h"
 
 namespace plx {
 

@@ -1,11 +1,11 @@
-#include "recorder/core/wave_out_device.h"
+#include "common/wave_out_device.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "common/device_open_error.h"
 #include "platform/msgbox.h"
-#include "recorder/core/device_open_error.h"
 
 namespace plx {
 WaveOutDevice::~WaveOutDevice() {
