@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "common/wave_file.h"
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "recorder/core/playback_engine.h"
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recording_bench.h"
 #include "recording_message_boxes.h"
 

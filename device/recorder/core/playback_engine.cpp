@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/device_open_error.h"
 #include "common/wave_file.h"
 #include "common/wave_header.h"
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
-#include "recorder/core/device_open_error.h"
 #include "recorder/core/playback_volume.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recorder/core/wave_positions.h"
 
 namespace plx {

@@ -5,6 +5,7 @@
 
 #include "common/wave_file.h"
 #include "common/wave_header.h"
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
@@ -12,7 +13,6 @@
 #include "recorder/core/file_growth.h"
 #include "recorder/core/recording_size_patcher.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recorder/core/wave_positions.h"
 
 namespace plx {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/device_open_error.h"
 #include "platform/msgbox.h"
-#include "recorder/core/device_open_error.h"
 
 namespace plx {
 

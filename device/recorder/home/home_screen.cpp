@@ -5,20 +5,20 @@
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/store.h"
-#include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/alarms/alarm_store_messages.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
+#include "recorder/shell/active_recording.h"
 #include "recorder/shell/button_hot_keys.h"
 #include "recorder/shell/keypad_icons.h"
-#include "recorder/shell/recorder_app.h"
+#include "recorder/shell/recorder_run.h"
 
 namespace plx {
 
 using namespace home;
 
-HomeScreen::HomeScreen(const Platform& platform, RecorderApp* app)
+HomeScreen::HomeScreen(const Platform& platform, RecorderRun* app)
     : Dialog(*platform.ui, kDialogId),
       platform_(platform),
       app_(app),

@@ -31,7 +31,7 @@
 
 namespace plx {
 
-class RecorderApp;
+class RecorderRun;
 class HomeScreen;
 
 // The screens the home screen opens that live elsewhere. An empty hook does nothing.
@@ -72,7 +72,7 @@ class HomeScreen : public Dialog,
                    private RecordingAlarms {
  public:
   // app may be null (the screen says so when it opens and runs without one).
-  HomeScreen(const Platform& platform, RecorderApp* app);
+  HomeScreen(const Platform& platform, RecorderRun* app);
   ~HomeScreen() override;
 
   HomeScreenHooks hooks;
@@ -189,7 +189,7 @@ class HomeScreen : public Dialog,
   AlarmRecord* EntryOfRow(int row);
 
   const Platform& platform_;
-  RecorderApp* app_;
+  RecorderRun* app_;
   HomeLayout layout_;
   AlarmDatabase alarms_;
   std::unique_ptr<PreferencesRecord> ownSettings_;  // without an application

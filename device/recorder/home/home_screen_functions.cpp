@@ -1,14 +1,14 @@
 // What each button function does on the home screen, and opening the record/playback
 // screen.
 #include "platform/keys.h"
-#include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/file_information.h"
-#include "recorder/home/filename_template.h"
-#include "recorder/shell/handheld_programs.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/recorder_app.h"
+#include "recorder/shell/active_recording.h"
+#include "recorder/shell/filename_template.h"
+#include "recorder/shell/handheld_programs.h"
+#include "recorder/shell/recorder_run.h"
 
 namespace plx {
 

@@ -1,11 +1,11 @@
 // The home screen's keys: every key message reaches the window before the focused
 // control; presses of the recorder's buttons run their functions once per press.
 #include "platform/keys.h"
-#include "recorder/active_recording.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
+#include "recorder/shell/active_recording.h"
 #include "recorder/shell/key_translation.h"
-#include "recorder/shell/recorder_app.h"
+#include "recorder/shell/recorder_run.h"
 
 namespace plx {
 

@@ -1,7 +1,7 @@
 #include "recorder/home/home_screen_layout.h"
 
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/resources/keypad_bitmaps.h"
+#include "recorder/shell/keypad_bitmap_ids.h"
 
 namespace plx {
 namespace {

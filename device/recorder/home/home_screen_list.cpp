@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "platform/ui.h"
-#include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/recorder_app.h"
+#include "recorder/shell/active_recording.h"
+#include "recorder/shell/recorder_run.h"
 
 namespace plx {
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "recorder/core/playback_engine.h"
 #include "recorder/core/recording_engine.h"
@@ -13,7 +14,6 @@
 #include "recorder/core/transport_power.h"
 #include "recorder/core/transport_state.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/transport.h"
 
 namespace plx {

@@ -14,11 +14,11 @@
 #include "recorder/core/file_growth.h"
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/wave_positions.h"
-#include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "recorder/recordscreen/typed_file_name.h"
+#include "recorder/shell/filename_template.h"
 #include "recorder/shell/handheld_programs.h"
 #include "recorder/shell/key_translation.h"
 

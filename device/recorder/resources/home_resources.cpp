@@ -2,7 +2,7 @@
 
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/resources/drawing.h"
-#include "recorder/shell/splash_screen.h"
+#include "recorder/shell/splash_screen_ids.h"
 
 namespace plx {
 namespace {

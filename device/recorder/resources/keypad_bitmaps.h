@@ -6,12 +6,9 @@
 #include <array>
 
 #include "platform/ui_resources.h"
+#include "recorder/shell/keypad_bitmap_ids.h"
 
 namespace plx {
-
-inline constexpr int kKeypadBitmap = 503;
-inline constexpr int kKeypadBitmapSquare = 280;
-inline constexpr int kKeypadHeight = 56;
 
 // Icon code and bitmap resource, in the order start-up loads them (52 entries, no code 39).
 struct KeypadIconResource {

@@ -17,6 +17,7 @@
 
 #include "audio_helpers.h"
 #include "common/wave_file.h"
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "platform/context.h"
@@ -29,7 +30,6 @@
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/transport_state.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 

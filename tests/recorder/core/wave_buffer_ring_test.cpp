@@ -2,7 +2,7 @@
 // the machine for whatever a caller names.
 #include <gtest/gtest.h>
 
-#include "recorder/core/wave_buffer_ring.h"
+#include "common/wave_buffer_ring.h"
 
 namespace plx {
 namespace {

@@ -9,10 +9,10 @@
 #include <numbers>
 
 #include "audio_helpers.h"
+#include "common/wave_out_device.h"
 #include "platform/audio_backends.h"
 #include "platform/context.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 

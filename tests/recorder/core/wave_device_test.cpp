@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "audio_helpers.h"
+#include "common/wave_out_device.h"
 #include "platform/audio_backends.h"
 #include "platform/context.h"
 #include "platform/text.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 

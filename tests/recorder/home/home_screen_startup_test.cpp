@@ -2,7 +2,7 @@
 // start on a new handheld, and the home screen following storage cards.
 #include "home_screen_fixture.h"
 #include "platform/fs_device.h"
-#include "recorder/shell/splash_screen.h"
+#include "recorder/app/splash_screen.h"
 
 namespace plx::hometest {
 namespace {

@@ -8,13 +8,13 @@
 #include <mutex>
 
 #include "audio_helpers.h"
-#include "peer_tools.h"
+#include "common/wave_out_device.h"
 #include "faulty_file_system.h"
+#include "peer_tools.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "record_screen_fixture.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/engine_transport.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "wav_bytes.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "audio_helpers.h"
+#include "common/wave_out_device.h"
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "recorder/core/wave_in_device.h"
-#include "recorder/core/wave_out_device.h"
 #include "recorder/recordscreen/audio_screen_sounds.h"
 #include "recorder/recordscreen/sound_resources.h"
 #include "temp_dir.h"

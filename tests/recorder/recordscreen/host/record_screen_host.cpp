@@ -15,12 +15,12 @@
 #include "platform/device.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "recorder/active_recording.h"
+#include "recorder/app/home_screen_openers.h"
 #include "recorder/home/file_dialog_templates.h"
-#include "recorder/home/home_screen_openers.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_icon_art.h"
 #include "recorder/resources/record_screen_resources.h"
+#include "recorder/shell/active_recording.h"
 #include "recorder/shell/default_assignments.h"
 
 namespace {

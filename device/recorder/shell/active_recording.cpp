@@ -1,4 +1,4 @@
-#include "recorder/active_recording.h"
+#include "recorder/shell/active_recording.h"
 
 namespace plx {
 

@@ -1,6 +1,6 @@
-#include "recorder/shell/splash_screen.h"
+#include "recorder/app/splash_screen.h"
 
-#include "recorder/shell/recorder_app.h"
+#include "recorder/app/recorder_app.h"
 
 namespace plx {
 namespace {

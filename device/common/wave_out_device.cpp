@@ -1,9 +1,9 @@
-#include "recorder/core/wave_out_device.h"
+#include "common/wave_out_device.h"
 
 #include <cstring>
 
+#include "common/device_open_error.h"
 #include "platform/msgbox.h"
-#include "recorder/core/device_open_error.h"
 
 namespace plx {
 WaveOutDevice::~WaveOutDevice() {

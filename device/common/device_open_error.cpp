@@ -1,4 +1,4 @@
-#include "recorder/core/device_open_error.h"
+#include "common/device_open_error.h"
 
 #include "platform/text.h"
 

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <string>
 
+#include "common/buffer_signal.h"
+#include "common/wave_buffer_ring.h"
 #include "platform/audio.h"
 #include "platform/context.h"
-#include "recorder/core/buffer_signal.h"
-#include "recorder/core/wave_buffer_ring.h"
 
 namespace plx {
 

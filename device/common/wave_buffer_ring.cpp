@@ -1,4 +1,4 @@
-#include "recorder/core/wave_buffer_ring.h"
+#include "common/wave_buffer_ring.h"
 
 #include <new>
 

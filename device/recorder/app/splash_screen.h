@@ -4,19 +4,12 @@
 #pragma once
 
 #include "platform/ui_window.h"
+#include "recorder/shell/splash_screen_ids.h"
 
 namespace plx {
 
 class RecorderApp;
 
-inline constexpr int kSplashDialogId = 129;
-inline constexpr int kSplashVersionText = 1001;
-inline constexpr int kSplashPlatformText = 1195;
-inline constexpr int kSplashTallPicture = 1193;
-inline constexpr int kSplashShortPicture = 1194;
-inline constexpr int kSplashLoadingText = 1075;
-inline constexpr int kSplashTallBitmap = 130;
-inline constexpr int kSplashShortBitmap = 701;
 inline constexpr int kSplashTimer = 1;
 inline constexpr int kSplashMs = 1500;
 // The key code of a Treo's side button.

@@ -14,10 +14,10 @@
 #include "platform/start_failure.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "recorder/app/home_screen_openers.h"
+#include "recorder/app/recorder_app.h"
 #include "recorder/home/home_screen.h"
-#include "recorder/home/home_screen_openers.h"
 #include "recorder/resources/recorder_resources.h"
-#include "recorder/shell/recorder_app.h"
 
 int main(int argc, char** argv) {
   using namespace plx;

@@ -1,14 +1,14 @@
-#include "recorder/shell/recorder_app.h"
+#include "recorder/app/recorder_app.h"
 
 #include <chrono>
 #include <thread>
 
 #include "platform/keys.h"
 #include "platform/shell.h"
+#include "recorder/app/splash_screen.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/shell/button_assignments_store.h"
-#include "recorder/shell/splash_screen.h"
 
 namespace plx {
 namespace {
@@ -16,9 +16,9 @@ RecorderApp* current = nullptr;
 }  // namespace
 
 RecorderApp::RecorderApp(const Platform& platform)
-    : sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
-      platform_(platform),
-      settings_(platform.info ? platform.info->screenWidth : 240) {
+    : RecorderRun(platform.info ? platform.info->screenWidth : 240),
+      sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
+      platform_(platform) {
   current = this;
 }
 
@@ -91,20 +91,6 @@ bool RecorderApp::SaveSettings() {
   const bool saved = SavePreferences(*settingsDatabase_, &settings_);
   settingsDatabase_.reset();
   return saved;
-}
-
-void RecorderApp::SetLaunchKey(int key) {
-  launchedByKey_ = true;
-  launchKey_ = key;
-}
-
-const KeypadIconEntry* RecorderApp::FindIcon(KeypadIcon code) const {
-  return FindKeypadIcon(icons_, code);
-}
-
-Size RecorderApp::BitmapSize(int bitmap) const {
-  auto it = bitmapSizes_.find(bitmap);
-  return it == bitmapSizes_.end() ? Size{} : it->second;
 }
 
 }  // namespace plx

@@ -1,13 +1,13 @@
-#include "recorder/home/home_screen_openers.h"
+#include "recorder/app/home_screen_openers.h"
 
 #include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
+#include "recorder/app/recorder_app.h"
 #include "recorder/home/file_dialogs.h"
-#include "recorder/home/filename_template.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
-#include "recorder/shell/recorder_app.h"
+#include "recorder/shell/filename_template.h"
 
 namespace plx {
 namespace {

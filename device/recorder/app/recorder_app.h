@@ -1,23 +1,18 @@
-// The recorder's application object: what every screen reads for the whole run (device
-// flags, the launch key, the keypad bitmaps, the button records and the settings record),
-// and the start-up routine that runs the program from the splash to the end of the home
-// screen. One exists while the program runs; Current() finds it.
+// The recorder's application object: the start-up routine that fills what every screen
+// reads for the whole run (RecorderRun: device flags, the launch key, the keypad bitmaps,
+// the button records and the settings record) and runs the program from the splash to the
+// end of the home screen. One exists while the program runs; Current() finds it.
 //
 // User-interface thread only.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "common/preferences_record.h"
 #include "platform/context.h"
 #include "platform/ui.h"
-#include "recorder/shell/button_assignments.h"
-#include "recorder/shell/device_profile.h"
-#include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_run.h"
 
 namespace plx {
 
@@ -29,7 +24,7 @@ inline constexpr char16_t kRecorderProgramPath[] = u"\\Program Files\\Parlivox\\
 // How long a launch key must stay down for the home screen to replay it.
 inline constexpr int kLaunchKeyHoldMs = 1000;
 
-class RecorderApp {
+class RecorderApp : public RecorderRun {
  public:
   // platform must hold ui, shell and keyboard besides the services the screens use; it
   // outlives the application.
@@ -60,35 +55,12 @@ class RecorderApp {
   std::function<void(HomeScreen&)> configureHome;
 
   const Platform& platform() const { return platform_; }
-  PreferencesRecord& settings() { return settings_; }
-  ButtonRecords& buttons() { return buttons_; }
-  const DeviceProfile& device() const { return device_; }
-  bool isPalmTreo() const { return device_.isPalmTreo; }
-  bool launchedByKey() const { return launchedByKey_; }
-  int launchKey() const { return launchKey_; }
-  // The Treo's side button released while the splash is up.
-  void SetLaunchKey(int key);
-
-  std::span<const KeypadIconEntry> icons() const { return icons_; }
-  const KeypadIconEntry* FindIcon(KeypadIcon code) const;
-  const Image& keypadBackground() const { return keypadBackground_; }
-  // Sizes of the keypad bitmaps the splash measured; an empty size for others.
-  void SetBitmapSize(int bitmap, Size size) { bitmapSizes_[bitmap] = size; }
-  Size BitmapSize(int bitmap) const;
 
   // The home screen while it runs.
   HomeScreen* homeScreen() const { return home_.get(); }
 
  private:
   const Platform& platform_;
-  DeviceProfile device_;
-  bool launchedByKey_ = false;
-  int launchKey_ = 0;
-  std::vector<KeypadIconEntry> icons_;
-  Image keypadBackground_;
-  std::map<int, Size> bitmapSizes_;
-  ButtonRecords buttons_;
-  PreferencesRecord settings_;
   std::unique_ptr<PreferencesDatabase> settingsDatabase_;
   std::unique_ptr<HomeScreen> home_;
 };
