@@ -2,7 +2,7 @@
 // the bar with the storage and folder boxes and its icon buttons, the recording list and
 // the keypad graphic with its twelve tap areas. Every button runs its Home-mode function
 // here (RunHomeFunction); the record/playback screen is opened for a new or a listed
-// recording through ActiveRecording.
+// recording through the session's active recording.
 //
 // User-interface thread only.
 #pragma once
@@ -28,6 +28,7 @@
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 
@@ -36,7 +37,8 @@ class HomeScreen;
 
 // The screens the home screen opens that live elsewhere. An empty hook does nothing.
 struct HomeScreenHooks {
-  // The record/playback screen over the home window, on ActiveRecording, with its title
+  // The record/playback screen over the home window, on the session's active recording,
+  // with its title
   // and the list entry (may be null); returns its dialog result.
   std::function<int(HomeScreen& home, const std::u16string& title, AlarmRecord* entry)>
       runRecordScreen;
@@ -71,8 +73,9 @@ class HomeScreen : public Dialog,
                    private FileOperationsScreen,
                    private RecordingAlarms {
  public:
-  // app may be null (the screen says so when it opens and runs without one).
-  HomeScreen(const Platform& platform, RecorderApp* app);
+  // app may be null (the screen says so when it opens and runs without one); session is
+  // the one the record/playback screen is handed, and outlives the screen.
+  HomeScreen(const Platform& platform, RecorderApp* app, RecorderSession& session);
   ~HomeScreen() override;
 
   HomeScreenHooks hooks;
@@ -87,6 +90,7 @@ class HomeScreen : public Dialog,
   bool keyHeld() const { return keyHeld_; }
   bool actionKeyDown() const { return actionKeyDown_; }
   bool hasDeferredMessage() const { return deferred_.has_value(); }
+  RecorderSession& session() { return session_; }
   RecordingList& list() { return *list_; }
   StorageFolders& folders() { return *folders_; }
   AlarmDatabase& alarms() { return alarms_; }
@@ -190,6 +194,8 @@ class HomeScreen : public Dialog,
 
   const Platform& platform_;
   RecorderApp* app_;
+  RecorderSession& session_;
+  ActiveRecordingValues& recording_;
   HomeLayout layout_;
   AlarmDatabase alarms_;
   std::unique_ptr<PreferencesRecord> ownSettings_;  // without an application

@@ -1,7 +1,6 @@
 // What each button function does on the home screen, and opening the record/playback
 // screen.
 #include "platform/keys.h"
-#include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/filename_template.h"
@@ -21,20 +20,20 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
   bool leaveMenu = true;
   switch (function) {
     case F::GoToRecordScreen:
-      ActiveRecording.recPlusState = kRecPlusNewFile;
-      ActiveRecording.mode = ScreenMode::Idle;
+      recording_.recPlusState = kRecPlusNewFile;
+      recording_.mode = ScreenMode::Idle;
       NewRecordingName();
-      if (folders_->locator().IsFile(ActiveRecording.folderPath + ActiveRecording.newFileName)) {
+      if (folders_->locator().IsFile(recording_.folderPath + recording_.newFileName)) {
         Message(kNameTakenMessage, u"");
         break;
       }
-      ActiveRecording.opensExisting = false;
+      recording_.opensExisting = false;
       OpenRecordScreen(false, false);
       break;
     case F::Record:
-      ActiveRecording.mode = ScreenMode::Record;
+      recording_.mode = ScreenMode::Record;
       NewRecordingName();
-      ActiveRecording.opensExisting = false;
+      recording_.opensExisting = false;
       if (settings_->beepOnRec) ui().MessageBeep();
       // Record always records, into a file of its own: when the name is taken (by an
       // earlier recording, or by another recorder that is recording into it now), the
@@ -47,8 +46,8 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
         Message(kSelectFileMessage, kFileManagementCaption);
         break;
       }
-      ActiveRecording.existingFileName = name;
-      ActiveRecording.opensExisting = true;
+      recording_.existingFileName = name;
+      recording_.opensExisting = true;
       OpenRecordScreen(true, false);
       break;
     }
@@ -126,11 +125,11 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
 }
 
 void HomeScreen::NewRecordingName() {
-  ActiveRecording.newFileName =
+  recording_.newFileName =
       platform_.clock != nullptr
           ? ExpandFilenameTemplate(settings_->filenameTemplate, *platform_.clock)
           : std::u16string();
-  ActiveRecording.folderPath = folders_->currentFolder();
+  recording_.folderPath = folders_->currentFolder();
 }
 
 bool HomeScreen::SelectedFileExists(std::u16string* name) {
@@ -154,10 +153,10 @@ void HomeScreen::PlaySelected() {
     }
     return;
   }
-  ActiveRecording.folderPath = folders_->currentFolder();
-  ActiveRecording.existingFileName = name;
-  ActiveRecording.opensExisting = true;
-  ActiveRecording.mode = ScreenMode::Playback;
+  recording_.folderPath = folders_->currentFolder();
+  recording_.existingFileName = name;
+  recording_.opensExisting = true;
+  recording_.mode = ScreenMode::Playback;
   OpenRecordScreen(false, true);
 }
 
@@ -167,9 +166,9 @@ void HomeScreen::OpenRecordScreen(bool listedFile, bool samePlayRow) {
   AlarmRecord* entry = nullptr;
   int rememberedRow = 0;
   if (listedFile) {
-    ActiveRecording.mode = ScreenMode::Idle;
-    ActiveRecording.recPlusState = kRecPlusRecorded;
-    ActiveRecording.folderPath = folders_->currentFolder();
+    recording_.mode = ScreenMode::Idle;
+    recording_.recPlusState = kRecPlusRecorded;
+    recording_.folderPath = folders_->currentFolder();
     entry = list_->CurrentEntry();
     if (auto* listView = ItemAs<ListView>(kList)) rememberedRow = listView->SelectionMark();
   } else if (samePlayRow) {
@@ -184,7 +183,7 @@ void HomeScreen::OpenRecordScreen(bool listedFile, bool samePlayRow) {
     list_->FillRecordingList(folders_->currentFolder());
     list_->SetCurrentRow(listedFile || samePlayRow ? rememberedRow : 0);
   }
-  ActiveRecording.mode = ScreenMode::Home;
+  recording_.mode = ScreenMode::Home;
   RegisterDriveChanges();
   MakeFullScreen();
 }

@@ -1,7 +1,6 @@
 // The home screen's keys: every key message reaches the window before the focused
 // control; presses of the recorder's buttons run their functions once per press.
 #include "platform/keys.h"
-#include "recorder/active_recording.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/key_translation.h"
@@ -12,7 +11,7 @@ namespace plx {
 using namespace home;
 
 bool HomeScreen::OnKeyDown(int key, bool /*repeated*/) {
-  homeKeyDown = true;
+  session_.homeKeyDown = true;
   if (menuMode_) return true;
   if (!gate_.IsOpen()) return key == kKeyAction;
   const std::optional<HardwareButton> button = TranslateKeyDown(KeyScreen::Home, key);
@@ -37,7 +36,7 @@ bool HomeScreen::OnKeyDown(int key, bool /*repeated*/) {
 bool HomeScreen::OnKeyUp(int key) {
   keyHeld_ = false;
   actionKeyDown_ = false;
-  homeKeyDown = false;
+  session_.homeKeyDown = false;
   if (deferred_) {
     const Deferred message = *deferred_;
     deferred_.reset();

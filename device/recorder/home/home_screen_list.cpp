@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/ui.h"
-#include "recorder/active_recording.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"

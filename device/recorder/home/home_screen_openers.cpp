@@ -68,7 +68,7 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
                                   const std::u16string& newName) {
       FollowRename(screen, folder, oldName, newName);
     };
-    RecordScreenDialog dialog(platform, setup);
+    RecordScreenDialog dialog(platform, screen.session(), setup);
     const int result = dialog.DoModal(&screen);
     // The screen ends itself with its result (Cancel: the card it recorded on went away).
     // When the program was ended under it, its loop gives Cancel too, but nothing

@@ -84,11 +84,12 @@ bool HasRecordingHeader(FileSystem& fs, const std::u16string& path) {
 }  // namespace
 
 RecordScreenController::RecordScreenController(RecordScreenServices services,
-                                               RecordScreenView& view, Transport& transport,
-                                               WaveFile& file)
+                                               RecorderSession& session, RecordScreenView& view,
+                                               Transport& transport, WaveFile& file)
     : services_(std::move(services)),
       platform_(*services_.platform),
-      recording_(*services_.recording),
+      session_(session),
+      recording_(session.activeRecording),
       view_(view),
       transport_(transport),
       file_(file) {
@@ -435,7 +436,7 @@ void RecordScreenController::OnTap(Point point) {
 
 bool RecordScreenController::OnKeyDown(int key) {
   bool translated = false;
-  if (!keyLatch_ && !*services_.homeKeyDown) {
+  if (!keyLatch_ && !session_.homeKeyDown) {
     std::optional<HardwareButton> button = TranslateKeyDown(KeyScreen::RecordPlayback, key);
     if (key == kKeyAction || key == kKeyReturn) button = HardwareButton::CenterNavPad;
     if (button) {
@@ -451,7 +452,7 @@ bool RecordScreenController::OnKeyDown(int key) {
 
 void RecordScreenController::OnKeyUp(int key) {
   keyLatch_ = false;
-  *services_.homeKeyDown = false;
+  session_.homeKeyDown = false;
   KeyUpResult result = TranslateKeyUp(KeyScreen::RecordPlayback, key, services_.device);
   if (result.kind == KeyUpResult::Kind::Pressed) RunButton(result.button);
 }
@@ -461,7 +462,7 @@ void RecordScreenController::OnHotKey(int id, unsigned modifiers) {
     keyLatch_ = false;
     return;
   }
-  if (keyLatch_ || *services_.homeKeyDown) return;
+  if (keyLatch_ || session_.homeKeyDown) return;
   std::optional<HardwareButton> button = TranslateHotKey(id - 400, services_.device.model);
   if (!button) return;
   keyLatch_ = true;

@@ -17,7 +17,7 @@
 #include "common/preferences_record.h"
 #include "common/wave_file.h"
 #include "platform/context.h"
-#include "recorder/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 #include "recorder/core/audio_format.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_view.h"
@@ -55,8 +55,6 @@ struct RecordScreenServices {
   const ButtonRecords* buttons = nullptr;
   std::span<const KeypadIconEntry> icons;
   DeviceProfile device;
-  ActiveRecordingValues* recording = nullptr;
-  bool* homeKeyDown = nullptr;
   // The location label: memory name and folder, as "Int Mem \ Record".
   std::u16string locationLabel;
   // A new name; the settings' filename template when not given.
@@ -78,8 +76,10 @@ struct RecordScreenServices {
 
 class RecordScreenController {
  public:
-  RecordScreenController(RecordScreenServices services, RecordScreenView& view,
-                         Transport& transport, WaveFile& file);
+  // session holds the recording the screen opens and the home-key flag; it, view,
+  // transport and file outlive the controller.
+  RecordScreenController(RecordScreenServices services, RecorderSession& session,
+                         RecordScreenView& view, Transport& transport, WaveFile& file);
 
   // The steps of opening, once the controls exist; posts kMsgBuildKeypad at the end.
   void Open();
@@ -208,6 +208,7 @@ class RecordScreenController {
 
   RecordScreenServices services_;
   const Platform& platform_;
+  RecorderSession& session_;
   ActiveRecordingValues& recording_;
   RecordScreenView& view_;
   Transport& transport_;

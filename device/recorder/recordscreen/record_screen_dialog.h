@@ -17,8 +17,7 @@
 
 namespace plx {
 
-// What the opener hands the screen besides the platform; the ActiveRecording and
-// homeKeyDown of the program unless given.
+// What the opener hands the screen besides the platform and the session.
 struct RecordScreenSetup {
   PreferencesRecord* settings = nullptr;
   const ButtonRecords* buttons = nullptr;
@@ -34,16 +33,15 @@ struct RecordScreenSetup {
   // A recording was renamed (folder, old name, new name).
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed;
-  ActiveRecordingValues* recording = nullptr;
-  bool* homeKeyDown = nullptr;
   TransportListener* engineObserver = nullptr;  // tests: hears the engines
 };
 
 class RecordScreenDialog : public Dialog, private RecordScreenView {
  public:
   // platform must provide ui, fs, messageBoxes, clock and audio; shell and keyboard are
-  // used when present. The resources of record_screen_resources.h must be loaded.
-  RecordScreenDialog(Platform& platform, RecordScreenSetup setup);
+  // used when present. The resources of record_screen_resources.h must be loaded. session
+  // outlives the screen.
+  RecordScreenDialog(Platform& platform, RecorderSession& session, RecordScreenSetup setup);
   ~RecordScreenDialog() override;
 
   RecordScreenController& controller() { return *controller_; }

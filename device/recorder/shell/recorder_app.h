@@ -1,7 +1,7 @@
 // The recorder's application object: what every screen reads for the whole run (device
-// flags, the launch key, the keypad bitmaps, the button records and the settings record),
-// and the start-up routine that runs the program from the splash to the end of the home
-// screen. One exists while the program runs; Current() finds it.
+// flags, the launch key, the keypad bitmaps, the button records, the settings record and
+// the session the screens share), and the start-up routine that runs the program from the
+// splash to the end of the home screen.
 //
 // User-interface thread only.
 #pragma once
@@ -18,6 +18,7 @@
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/device_profile.h"
 #include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 
@@ -37,9 +38,6 @@ class RecorderApp {
   ~RecorderApp();
   RecorderApp(const RecorderApp&) = delete;
   RecorderApp& operator=(const RecorderApp&) = delete;
-
-  // The application of this program while it exists; null before and after.
-  static RecorderApp* Current();
 
   // Start-up, the splash, the home screen and the settings written back at its end.
   // Returns false: no message loop follows, the program ends.
@@ -61,6 +59,8 @@ class RecorderApp {
 
   const Platform& platform() const { return platform_; }
   PreferencesRecord& settings() { return settings_; }
+  // The active recording and the home-key flag, handed to the home and record screens.
+  RecorderSession& session() { return session_; }
   ButtonRecords& buttons() { return buttons_; }
   const DeviceProfile& device() const { return device_; }
   bool isPalmTreo() const { return device_.isPalmTreo; }
@@ -89,6 +89,7 @@ class RecorderApp {
   std::map<int, Size> bitmapSizes_;
   ButtonRecords buttons_;
   PreferencesRecord settings_;
+  RecorderSession session_;
   std::unique_ptr<PreferencesDatabase> settingsDatabase_;
   std::unique_ptr<HomeScreen> home_;
 };

@@ -21,7 +21,7 @@ TEST_F(HomeFunctions, RecordOpensTheRecordScreenInRecordModeOnATemplateName) {
   EXPECT_EQ(N(opened.title), "SDCard \\ Record");
   EXPECT_FALSE(opened.withEntry);
   // Back home: the mode is Home again.
-  EXPECT_EQ(ActiveRecording.mode, ScreenMode::Home);
+  EXPECT_EQ(session_.activeRecording.mode, ScreenMode::Home);
 }
 
 TEST_F(HomeFunctions, ATakenNameStillRecordsAndOnlyWarnsForGoToRecordScreen) {
@@ -44,7 +44,7 @@ TEST_F(HomeFunctions, ATakenNameStillRecordsAndOnlyWarnsForGoToRecordScreen) {
 
 TEST_F(HomeFunctions, GoToRecordScreenOnAFreeNameOpensIdleForANewFile) {
   SetHomeFunction(B::LeftNavPad, F::GoToRecordScreen);
-  ActiveRecording.recPlusState = kRecPlusRecorded;
+  session_.activeRecording.recPlusState = kRecPlusRecorded;
   Home().RunHomeFunction(B::LeftNavPad);
   ASSERT_EQ(openings_.size(), 1u);
   EXPECT_EQ(openings_[0].recording.mode, ScreenMode::Idle);

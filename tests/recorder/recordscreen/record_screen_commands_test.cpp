@@ -626,9 +626,8 @@ TEST_F(RecordScreenTest, NewRecordingNamedByTheSettingsTemplate) {
   services.settings = &settings_;
   services.buttons = &buttons_;
   services.icons = iconTable_;
-  services.recording = &recording_;
-  services.homeKeyDown = &homeKeyDown_;
-  screen_ = std::make_unique<RecordScreenController>(services, view_, *transport_, *file_);
+  screen_ = std::make_unique<RecordScreenController>(services, session_, view_, *transport_,
+                                                     *file_);
   screen_->Open();
   screen_->OnBuildKeypad();
   Press(HardwareButton::SideButton);

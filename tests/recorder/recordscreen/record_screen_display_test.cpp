@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/text.h"
-#include "recorder/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 #include "recorder/recordscreen/mode_display.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_times.h"

@@ -23,7 +23,7 @@
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "recorder/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 #include "recorder/recordscreen/record_screen_controller.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/default_assignments.h"
@@ -276,7 +276,7 @@ class RecordScreenTest : public ::testing::Test {
       if (code != 39) iconTable_.push_back({code, {}, {}});
     }
     settings_.beepOnRec = true;
-    recording_ = ActiveRecordingValues{};
+    session_ = RecorderSession{};
     recording_.folderPath = kFolder;
   }
 
@@ -317,8 +317,6 @@ class RecordScreenTest : public ::testing::Test {
     services.buttons = &buttons_;
     services.icons = iconTable_;
     services.device = device_;
-    services.recording = &recording_;
-    services.homeKeyDown = &homeKeyDown_;
     services.locationLabel = label;
     services.newFileName = [this] { return W(nextName_); };
     services.sleep = [this](std::chrono::milliseconds ms) {
@@ -331,7 +329,7 @@ class RecordScreenTest : public ::testing::Test {
     services.showFileInformation = showFileInformation_;
     services.fileRenamed = fileRenamed_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
-    screen_ = std::make_unique<RecordScreenController>(services, view_, transport, *file_);
+    screen_ = std::make_unique<RecordScreenController>(services, session_, view_, transport, *file_);
     screen_->Open();
     screen_->OnBuildKeypad();
   }
@@ -359,8 +357,9 @@ class RecordScreenTest : public ::testing::Test {
   ButtonRecords buttons_;
   DeviceProfile device_;
   std::vector<KeypadIconEntry> iconTable_;
-  ActiveRecordingValues recording_;
-  bool homeKeyDown_ = false;
+  RecorderSession session_;
+  ActiveRecordingValues& recording_ = session_.activeRecording;
+  bool& homeKeyDown_ = session_.homeKeyDown;
   std::string nextName_ = "0314 0926 53.WAV";
   std::vector<int> sleeps_;
   std::function<void()> onSleep_;
