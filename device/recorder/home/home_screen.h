@@ -60,7 +60,6 @@ struct HomeScreenHooks {
 
 // Messages the home screen shows.
 inline constexpr char16_t kNoAppMessage[] = u"Cannot get reference of App in Home";
-inline constexpr char16_t kNameTakenMessage[] = u"Go to Rec+ Screen";
 inline constexpr char16_t kSelectFileMessage[] = u"Select file! ";
 inline constexpr char16_t kSelectFileDeferredMessage[] = u"Select file!";
 inline constexpr char16_t kFileManagementCaption[] = u"File Management";
@@ -131,7 +130,7 @@ class HomeScreen : public Dialog,
   void DeregisterDriveChanges();
 
   // Functions.
-  void NewRecordingName();
+  void NameNewRecording();
   bool SelectedFileExists(std::u16string* name);
   void PlaySelected();
   void OpenRecordScreen(bool listedFile, bool samePlayRow);

@@ -3,7 +3,7 @@
 #include "platform/keys.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/file_information.h"
-#include "recorder/home/filename_template.h"
+#include "recorder/shell/new_recording_name.h"
 #include "recorder/shell/handheld_programs.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
@@ -22,22 +22,17 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
     case F::GoToRecordScreen:
       recording_.recPlusState = kRecPlusNewFile;
       recording_.mode = ScreenMode::Idle;
-      NewRecordingName();
-      if (folders_->locator().IsFile(recording_.folderPath + recording_.newFileName)) {
-        Message(kNameTakenMessage, u"");
-        break;
-      }
+      NameNewRecording();
       recording_.opensExisting = false;
       OpenRecordScreen(false, false);
       break;
     case F::Record:
       recording_.mode = ScreenMode::Record;
-      NewRecordingName();
+      NameNewRecording();
       recording_.opensExisting = false;
       if (settings_->beepOnRec) ui().MessageBeep();
-      // Record always records, into a file of its own: when the name is taken (by an
-      // earlier recording, or by another recorder that is recording into it now), the
-      // record screen takes the next free numbered name.
+      // A taken name gives way to the next free number when the record screen creates
+      // the file (new_recording_name.h).
       OpenRecordScreen(false, false);
       break;
     case F::GoToRecPlusScreen: {
@@ -124,11 +119,8 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
   if (leaveMenu) LeaveMenuMode();
 }
 
-void HomeScreen::NewRecordingName() {
-  recording_.newFileName =
-      platform_.clock != nullptr
-          ? ExpandFilenameTemplate(settings_->filenameTemplate, *platform_.clock)
-          : std::u16string();
+void HomeScreen::NameNewRecording() {
+  recording_.newFileName = NewRecordingName(settings_->filenameTemplate, platform_.clock);
   recording_.folderPath = folders_->currentFolder();
 }
 

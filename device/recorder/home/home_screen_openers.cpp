@@ -3,7 +3,6 @@
 #include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/home/file_dialogs.h"
-#include "recorder/home/filename_template.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
@@ -57,9 +56,6 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
     setup.icons = app.icons();
     setup.device = app.device();
     setup.locationLabel = title;
-    setup.newFileName = [&platform, &app] {
-      return ExpandFilenameTemplate(app.settings().filenameTemplate, *platform.clock);
-    };
     setup.alarmStatus = [&platform, &screen](const std::u16string&, const std::u16string& name) {
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };

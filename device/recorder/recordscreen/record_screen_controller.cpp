@@ -14,13 +14,13 @@
 #include "recorder/core/file_growth.h"
 #include "recorder/core/recording_engine.h"
 #include "recorder/core/wave_positions.h"
-#include "recorder/home/filename_template.h"
 #include "recorder/recordscreen/mode_display.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "recorder/recordscreen/typed_file_name.h"
 #include "recorder/shell/handheld_programs.h"
 #include "recorder/shell/key_translation.h"
+#include "recorder/shell/new_recording_name.h"
 
 namespace plx {
 
@@ -31,8 +31,6 @@ namespace {
 
 constexpr std::uint32_t kDebounceMs = 250;
 constexpr char16_t kCantPlay[] = u"Can't Play. You must record first";
-// Numbered names tried when a new recording's name is taken, before giving up.
-constexpr int kMostNumberedNames = 999;
 // A GSM pause waits for the recorder to drop a block, but not for ever.
 constexpr int kPauseSeenSteps = 25;
 
@@ -206,18 +204,16 @@ void RecordScreenController::OpenOrCreateFile() {
 }
 
 bool RecordScreenController::CreateNewRecordingFile() {
-  // The name was free when it was picked, but another recorder may have taken it since:
-  // the file is only ever created, never opened, so each recorder gets a file of its own.
-  const std::u16string wanted = currentFileName_;
-  std::u16string name = wanted;
-  for (int n = 2; !file_.Create(recording_.folderPath + name, isGsm_, /*onlyNew=*/true); ++n) {
-    if (platform_.fs->LastError() != kErrorFileExists || n > kMostNumberedNames) {
-      ReportCreateFailure();
-      return false;
-    }
-    name = NumberedName(wanted, n);
+  const std::optional<std::u16string> name =
+      CreateNewRecording(*platform_.fs, recording_.folderPath, currentFileName_,
+                         [this](const std::u16string& path) {
+                           return file_.Create(path, isGsm_, /*onlyNew=*/true);
+                         });
+  if (!name) {
+    ReportCreateFailure();
+    return false;
   }
-  currentFileName_ = name;
+  currentFileName_ = *name;
   view_.SetText(kNameField, currentFileName_);
   nameShown_ = view_.Text(kNameField);
   return true;
@@ -752,10 +748,7 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     Beep();
     const std::u16string recorded = currentFileName_;
     file_.Close();
-    currentFileName_ =
-        services_.newFileName
-            ? services_.newFileName()
-            : ExpandFilenameTemplate(services_.settings->filenameTemplate, *platform_.clock);
+    currentFileName_ = NewRecordingName(services_.settings->filenameTemplate, platform_.clock);
     if (!CreateNewRecordingFile()) {
       // Nothing was made: the recording that was open stays open, in Idle mode.
       currentFileName_ = recorded;

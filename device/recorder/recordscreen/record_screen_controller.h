@@ -57,8 +57,6 @@ struct RecordScreenServices {
   DeviceProfile device;
   // The location label: memory name and folder, as "Int Mem \ Record".
   std::u16string locationLabel;
-  // A new name; the settings' filename template when not given.
-  std::function<std::u16string()> newFileName;
   // The alarm status line of a recording (folder, name).
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
   // The Rename dialog for a recording (folder, name); gives the name it has afterwards.
@@ -138,8 +136,8 @@ class RecordScreenController {
   void ChooseFormat();
   bool ExistingFileIsRecording(const std::u16string& path);
   void OpenOrCreateFile();
-  // Creates the file of a new recording named currentFileName_, or the next numbered
-  // name when that is taken; reports a failure, a full volume as such.
+  // Creates the file of a new recording that wants currentFileName_ (new_recording_name.h)
+  // and shows the name it got; reports a failure, a full volume as such.
   bool CreateNewRecordingFile();
   void ReportCreateFailure();
 

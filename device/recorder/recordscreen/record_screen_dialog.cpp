@@ -70,7 +70,6 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecorderSession& sess
   services.icons = setup_.icons;
   services.device = setup_.device;
   services.locationLabel = setup_.locationLabel;
-  services.newFileName = setup_.newFileName;
   services.alarmStatus = setup_.alarmStatus;
   if (setup_.renameFile) {
     services.renameFile = [this](const std::u16string& folder, const std::u16string& name) {

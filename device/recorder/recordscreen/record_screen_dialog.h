@@ -24,7 +24,6 @@ struct RecordScreenSetup {
   std::span<const KeypadIconEntry> icons;
   DeviceProfile device;
   std::u16string locationLabel;
-  std::function<std::u16string()> newFileName;
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
   // The Rename dialog and the File Information screen over the screen (owner, folder,
   // name); renameFile gives the name the recording has afterwards.

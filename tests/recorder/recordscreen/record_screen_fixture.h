@@ -318,7 +318,6 @@ class RecordScreenTest : public ::testing::Test {
     services.icons = iconTable_;
     services.device = device_;
     services.locationLabel = label;
-    services.newFileName = [this] { return W(nextName_); };
     services.sleep = [this](std::chrono::milliseconds ms) {
       sleeps_.push_back(static_cast<int>(ms.count()));
       clock_.AdvanceMs(static_cast<std::uint32_t>(ms.count()));
@@ -360,6 +359,7 @@ class RecordScreenTest : public ::testing::Test {
   RecorderSession session_;
   ActiveRecordingValues& recording_ = session_.activeRecording;
   bool& homeKeyDown_ = session_.homeKeyDown;
+  // The name the default filename template gives at the fixture's clock.
   std::string nextName_ = "0314 0926 53.WAV";
   std::vector<int> sleeps_;
   std::function<void()> onSleep_;

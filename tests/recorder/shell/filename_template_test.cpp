@@ -1,4 +1,4 @@
-#include "recorder/home/filename_template.h"
+#include "recorder/shell/filename_template.h"
 
 #include <gtest/gtest.h>
 
