@@ -212,8 +212,7 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
     case kMsgModeQuery: {
       const WindowHandle player = ui().FindWindow(u"", kAlarmPlayerName);
       if (player != 0) {
-        ui().SendMessage(player, kMsgModeQuery, 0,
-                         static_cast<std::intptr_t>(recording_.mode));
+        ui().SendMessage(player, kMsgModeQuery, 0, static_cast<std::intptr_t>(recording_.mode));
       }
       return 0;
     }

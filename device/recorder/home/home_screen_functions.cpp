@@ -3,10 +3,10 @@
 #include "platform/keys.h"
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/file_information.h"
-#include "recorder/shell/new_recording_name.h"
-#include "recorder/shell/handheld_programs.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
+#include "recorder/shell/handheld_programs.h"
+#include "recorder/shell/new_recording_name.h"
 #include "recorder/shell/recorder_app.h"
 
 namespace plx {

@@ -96,7 +96,7 @@ RecordScreenController::RecordScreenController(RecordScreenServices services,
   int height = info ? info->screenHeight : 320;
   geometry_ = TrackGeometryFor(width, height);
   sweepCentre_ = SweepCentre(width, height);
-  icons_.fill(0);
+  icons_.fill(kNoIcon);
 }
 
 std::u16string RecordScreenController::CurrentPath() const {
@@ -204,11 +204,9 @@ void RecordScreenController::OpenOrCreateFile() {
 }
 
 bool RecordScreenController::CreateNewRecordingFile() {
-  const std::optional<std::u16string> name =
-      CreateNewRecording(*platform_.fs, recording_.folderPath, currentFileName_,
-                         [this](const std::u16string& path) {
-                           return file_.Create(path, isGsm_, /*onlyNew=*/true);
-                         });
+  const std::optional<std::u16string> name = CreateNewRecording(
+      *platform_.fs, recording_.folderPath, currentFileName_,
+      [this](const std::u16string& path) { return file_.Create(path, isGsm_, /*onlyNew=*/true); });
   if (!name) {
     ReportCreateFailure();
     return false;
@@ -230,8 +228,7 @@ void RecordScreenController::ReportCreateFailure() {
   }();
   if (full) {
     if (platform_.messageBoxes) {
-      platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption,
-                                   kMbOk | kMbIconError);
+      platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption, kMbOk | kMbIconError);
     }
   } else {
     Warn(u"Error", u"File I/OError ");
@@ -622,35 +619,35 @@ void RecordScreenController::RunButton(HardwareButton button) {
   ApplyTypedName();
   KeypadIcon code = icons_[Index(button)];
   switch (code) {
-    case icon::kRecord:
+    case kIconRecord:
       CommandRecord(button);
       break;
-    case icon::kPauseRecording:
+    case kIconPauseRecording:
       CommandPauseRecording(button);
       break;
-    case icon::kStop:
+    case kIconStop:
       CommandStop();
       break;
-    case icon::kPlayCentre:
-    case icon::kPlay:
+    case kIconPlayCentre:
+    case kIconPlay:
       CommandPlay(button);
       break;
-    case icon::kPausePlayback:
+    case kIconPausePlayback:
       CommandPausePlayback(button);
       break;
-    case icon::kRewind:
+    case kIconRewind:
       CommandRewind(button);
       break;
-    case icon::kFastForward:
+    case kIconFastForward:
       CommandSkip(button, false);
       break;
-    case icon::kSkipToBeginning:
+    case kIconSkipToBeginning:
       CommandSkip(button, true);
       break;
-    case icon::kAppend:
+    case kIconAppend:
       CommandAppend();
       break;
-    case icon::kOverwrite:
+    case kIconOverwrite:
       CommandOverwrite();
       break;
     case 26:
@@ -661,12 +658,12 @@ void RecordScreenController::RunButton(HardwareButton button) {
     case 38:
       CommandVolume(false);
       break;
-    case icon::kHome:
+    case kIconRecorderHome:
     case 42:
       Leave(kIdOk);
       break;
-    case icon::kDelete:
-    case icon::kDeleteSoftKey:
+    case kIconDelete:
+    case kIconDeleteSoftKey:
       CommandDelete();
       break;
     case 32:
@@ -709,7 +706,7 @@ void RecordScreenController::RunButton(HardwareButton button) {
       break;
   }
   if (closed_) return;
-  if (code == icon::kPausePlayback && recording_.mode == ScreenMode::Playback) {
+  if (code == kIconPausePlayback && recording_.mode == ScreenMode::Playback) {
     blinkOn_ = true;
     view_.StartTimer(kBlinkTimer, kHalfSecond);
   } else {
@@ -732,7 +729,7 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     if (!transport_.IsPaused() || !Debounced()) return;
     LedOn();
     Beep();
-    SetIcon(pressed, icon::kPauseRecording);
+    SetIcon(pressed, kIconPauseRecording);
     view_.Show(kRecordingLabel, true);
     view_.Show(kTimeField, true);
     view_.Show(kPauseLabel, false);
@@ -774,7 +771,7 @@ void RecordScreenController::CommandPauseRecording(HardwareButton pressed) {
   if (recording_.mode != ScreenMode::Record || transport_.IsPaused() || !Debounced()) return;
   LedOff();
   transport_.SetPaused(true);
-  SetIcon(pressed, icon::kRecord);
+  SetIcon(pressed, kIconRecord);
   view_.Show(kRecordingLabel, false);
   view_.Show(kPauseLabel, true);
   pauseShown_ = true;
@@ -870,7 +867,7 @@ void RecordScreenController::PlayFromIdle(bool replay) {
 
 void RecordScreenController::CommandPausePlayback(HardwareButton pressed) {
   if (recording_.mode != ScreenMode::Playback || transport_.IsPaused() || !Debounced()) return;
-  SetIcon(pressed, pressed == HardwareButton::CenterNavPad ? icon::kPlayCentre : icon::kPlay);
+  SetIcon(pressed, pressed == HardwareButton::CenterNavPad ? kIconPlayCentre : kIconPlay);
   view_.Show(kPlayingLabel, false);
   view_.Show(kPauseLabel, true);
   pauseShown_ = true;
@@ -1049,7 +1046,7 @@ void RecordScreenController::ShowFileName(const std::u16string& name) {
 
 void RecordScreenController::ResumeFromPause(HardwareButton button) {
   if (!transport_.IsPaused()) return;
-  SetIcon(button, icon::kPausePlayback);
+  SetIcon(button, kIconPausePlayback);
   ShowSlider();
   view_.Show(kTimeField, true);
   view_.Show(kElapsedCopyField, trackShown_);
@@ -1061,7 +1058,7 @@ void RecordScreenController::ResumeFromPause(HardwareButton button) {
 
 HardwareButton RecordScreenController::PlayButtonOr(HardwareButton pressed) const {
   for (int b = 0; b < kHardwareButtonCount; ++b) {
-    if (icons_[b] == icon::kPlayCentre || icons_[b] == icon::kPlay) {
+    if (icons_[b] == kIconPlayCentre || icons_[b] == kIconPlay) {
       return static_cast<HardwareButton>(b);
     }
   }

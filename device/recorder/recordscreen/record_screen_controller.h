@@ -17,7 +17,6 @@
 #include "common/preferences_record.h"
 #include "common/wave_file.h"
 #include "platform/context.h"
-#include "recorder/shell/recorder_session.h"
 #include "recorder/core/audio_format.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_view.h"
@@ -27,26 +26,9 @@
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/device_profile.h"
 #include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
-
-// Keypad icon codes the screen acts on.
-namespace icon {
-inline constexpr KeypadIcon kRecord = 5;
-inline constexpr KeypadIcon kPlayCentre = 13;
-inline constexpr KeypadIcon kPlay = 14;
-inline constexpr KeypadIcon kDelete = 15;
-inline constexpr KeypadIcon kRewind = 17;
-inline constexpr KeypadIcon kFastForward = 18;
-inline constexpr KeypadIcon kAppend = 19;
-inline constexpr KeypadIcon kHome = 20;
-inline constexpr KeypadIcon kOverwrite = 21;
-inline constexpr KeypadIcon kPauseRecording = 22;
-inline constexpr KeypadIcon kPausePlayback = 23;
-inline constexpr KeypadIcon kStop = 24;
-inline constexpr KeypadIcon kSkipToBeginning = 25;
-inline constexpr KeypadIcon kDeleteSoftKey = 46;
-}  // namespace icon
 
 // What the screen works with, handed in by whoever opens it.
 struct RecordScreenServices {

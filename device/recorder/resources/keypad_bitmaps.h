@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/ui_resources.h"
+#include "recorder/shell/keypad_icon.h"
 
 namespace plx {
 
@@ -15,7 +16,7 @@ inline constexpr int kKeypadHeight = 56;
 
 // Icon code and bitmap resource, in the order start-up loads them (52 entries, no code 39).
 struct KeypadIconResource {
-  int code;
+  KeypadIcon code;
   int bitmap;
 };
 extern const std::array<KeypadIconResource, 52> kKeypadIconResources;

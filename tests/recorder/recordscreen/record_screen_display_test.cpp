@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/text.h"
-#include "recorder/shell/recorder_session.h"
 #include "recorder/recordscreen/mode_display.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "recorder/recordscreen/sweep.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 namespace {

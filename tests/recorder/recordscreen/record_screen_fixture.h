@@ -23,10 +23,10 @@
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "recorder/shell/recorder_session.h"
 #include "recorder/recordscreen/record_screen_controller.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/default_assignments.h"
+#include "recorder/shell/recorder_session.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 
@@ -272,8 +272,8 @@ class RecordScreenTest : public ::testing::Test {
     for (int m = 0; m < kScreenModeCount; ++m) {
       ApplyDefaultAssignments(buttons_[m], static_cast<ScreenMode>(m), device_);
     }
-    for (KeypadIcon code = 1; code <= 53; ++code) {
-      if (code != 39) iconTable_.push_back({code, {}, {}});
+    for (int code = 1; code <= 53; ++code) {
+      if (code != 39) iconTable_.push_back({static_cast<KeypadIcon>(code), {}, {}});
     }
     settings_.beepOnRec = true;
     session_ = RecorderSession{};
@@ -328,7 +328,8 @@ class RecordScreenTest : public ::testing::Test {
     services.showFileInformation = showFileInformation_;
     services.fileRenamed = fileRenamed_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
-    screen_ = std::make_unique<RecordScreenController>(services, session_, view_, transport, *file_);
+    screen_ =
+        std::make_unique<RecordScreenController>(services, session_, view_, transport, *file_);
     screen_->Open();
     screen_->OnBuildKeypad();
   }

@@ -15,13 +15,13 @@
 #include "platform/device.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "recorder/shell/recorder_session.h"
 #include "recorder/home/file_dialog_templates.h"
 #include "recorder/home/home_screen_openers.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_icon_art.h"
 #include "recorder/resources/record_screen_resources.h"
 #include "recorder/shell/default_assignments.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   (existing ? recording.existingFileName : recording.newFileName) = W(file);
   recording.recPlusState = recPlus;
   recording.mode = mode == "record"     ? ScreenMode::Record
-                         : mode == "playback" ? ScreenMode::Playback
-                                              : ScreenMode::Idle;
+                   : mode == "playback" ? ScreenMode::Playback
+                                        : ScreenMode::Idle;
 
   RecordScreenSetup setup;
   setup.settings = &settings;
