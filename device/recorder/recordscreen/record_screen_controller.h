@@ -3,6 +3,11 @@
 // menu and messages. The dialog forwards its events here and is driven back through
 // RecordScreenView; the engines are reached through Transport.
 //
+// One class, defined in pieces: record_screen_controller.cpp (its entry points: keys, taps,
+// messages), record_screen_opening.cpp, record_screen_display.cpp,
+// record_screen_icon_commands.cpp (which command each KeypadIcon runs),
+// record_screen_commands.cpp and record_screen_pass_control.cpp.
+//
 // User-interface thread only.
 #pragma once
 
@@ -114,9 +119,14 @@ class RecordScreenController {
  private:
   enum class Pass { kNone, kRecording, kPlayback };
 
+  // A press or a tap this soon after the last command does nothing.
+  static constexpr std::uint32_t kDebounceMs = 250;
+
   // Opening.
   void ChooseFormat();
   bool ExistingFileIsRecording(const std::u16string& path);
+  // Whether the screen records on a storage card (its location label says so).
+  bool OnCard() const;
   void OpenOrCreateFile();
   // Creates the file of a new recording that wants currentFileName_ (new_recording_name.h)
   // and shows the name it got; reports a failure, a full volume as such.
