@@ -57,9 +57,6 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
     setup.icons = app.icons();
     setup.device = app.device();
     setup.locationLabel = title;
-    setup.newFileName = [&platform, &app] {
-      return ExpandFilenameTemplate(app.settings().filenameTemplate, *platform.clock);
-    };
     setup.alarmStatus = [&platform, &screen](const std::u16string&, const std::u16string& name) {
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
@@ -68,7 +65,7 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
                                   const std::u16string& newName) {
       FollowRename(screen, folder, oldName, newName);
     };
-    RecordScreenDialog dialog(platform, setup);
+    RecordScreenDialog dialog(platform, screen.session(), setup);
     const int result = dialog.DoModal(&screen);
     // The screen ends itself with its result (Cancel: the card it recorded on went away).
     // When the program was ended under it, its loop gives Cancel too, but nothing

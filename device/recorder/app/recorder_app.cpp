@@ -11,23 +11,12 @@
 #include "recorder/shell/button_assignments_store.h"
 
 namespace plx {
-namespace {
-RecorderApp* current = nullptr;
-}  // namespace
-
 RecorderApp::RecorderApp(const Platform& platform)
     : RecorderRun(platform.info ? platform.info->screenWidth : 240),
       sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
-      platform_(platform) {
-  current = this;
-}
+      platform_(platform) {}
 
-RecorderApp::~RecorderApp() {
-  home_.reset();
-  if (current == this) current = nullptr;
-}
-
-RecorderApp* RecorderApp::Current() { return current; }
+RecorderApp::~RecorderApp() { home_.reset(); }
 
 bool RecorderApp::InitInstance() {
   // The shell's extra controls need no start here: the window layer has them all.
@@ -41,7 +30,7 @@ bool RecorderApp::InitInstance() {
     splash.DoModal();
   }
   // The start-up tutorial follows here once it exists; the home screen comes next.
-  home_ = std::make_unique<HomeScreen>(platform_, this);
+  home_ = std::make_unique<HomeScreen>(platform_, this, session_);
   if (configureHome) configureHome(*home_);
   home_->DoModal();
   SaveSettings();

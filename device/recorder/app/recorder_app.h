@@ -1,7 +1,7 @@
 // The recorder's application object: the start-up routine that fills what every screen
 // reads for the whole run (RecorderRun: device flags, the launch key, the keypad bitmaps,
 // the button records and the settings record) and runs the program from the splash to the
-// end of the home screen. One exists while the program runs; Current() finds it.
+// end of the home screen. It owns the session the two screens share.
 //
 // User-interface thread only.
 #pragma once
@@ -13,6 +13,7 @@
 #include "platform/context.h"
 #include "platform/ui.h"
 #include "recorder/shell/recorder_run.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 
@@ -33,9 +34,6 @@ class RecorderApp : public RecorderRun {
   RecorderApp(const RecorderApp&) = delete;
   RecorderApp& operator=(const RecorderApp&) = delete;
 
-  // The application of this program while it exists; null before and after.
-  static RecorderApp* Current();
-
   // Start-up, the splash, the home screen and the settings written back at its end.
   // Returns false: no message loop follows, the program ends.
   bool InitInstance();
@@ -55,12 +53,15 @@ class RecorderApp : public RecorderRun {
   std::function<void(HomeScreen&)> configureHome;
 
   const Platform& platform() const { return platform_; }
+  // The active recording and the home-key flag, handed to the home and record screens.
+  RecorderSession& session() { return session_; }
 
   // The home screen while it runs.
   HomeScreen* homeScreen() const { return home_.get(); }
 
  private:
   const Platform& platform_;
+  RecorderSession session_;
   std::unique_ptr<PreferencesDatabase> settingsDatabase_;
   std::unique_ptr<HomeScreen> home_;
 };

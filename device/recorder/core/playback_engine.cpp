@@ -1,6 +1,7 @@
 #include "recorder/core/playback_engine.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "common/device_open_error.h"
@@ -41,28 +42,26 @@ WaveFormat RenderFormat(const WaveFileFormat& header) {
 PlaybackEngine::PlaybackEngine(const Platform& platform, TransportState& state, WaveFile& file,
                                WaveOutDevice& device, PowerControl* power,
                                TransportListener* listener)
-    : platform_(platform),
-      state_(state),
+    : PassWorker(state),
+      platform_(platform),
       file_(file),
       device_(device),
       power_(power ? power : &noPower_),
       listener_(listener ? listener : &noListener_) {}
 
 PlaybackEngine::~PlaybackEngine() {
-  if (worker_.joinable()) StopPlaybackPass(true, kPausePoll);
+  if (HasWorker()) StopPlaybackPass(true, kPausePoll);
 }
 
 bool PlaybackEngine::StartPlaybackPass(const std::u16string& locationLabel) {
-  // One pass at a time, recording or playback: the state is shared by both engines.
-  if (!state_.passFinished) return false;
-  if (worker_.joinable()) worker_.join();
-  locationLabel_ = locationLabel;
-  listener_->OnPlaybackPassStarting();
-  state_.playing = true;
-  state_.paused = false;
-  state_.passFinished = false;
-  worker_ = std::thread(&PlaybackEngine::RunPass, this);
-  return true;
+  return StartPass(
+      [&] {
+        locationLabel_ = locationLabel;
+        listener_->OnPlaybackPassStarting();
+        state_.playing = true;
+        state_.paused = false;
+      },
+      [this] { RunPass(); });
 }
 
 void PlaybackEngine::PausePlayback() { state_.paused = true; }
@@ -75,9 +74,7 @@ void PlaybackEngine::SetSeekTarget(std::uint32_t offset) { state_.seekTarget = o
 void PlaybackEngine::StopPlaybackPass(bool waitForWorker, std::chrono::milliseconds waitStep) {
   state_.playing = false;
   device_.Reset();
-  if (!waitForWorker) return;
-  while (!state_.passFinished) std::this_thread::sleep_for(waitStep);
-  if (worker_.joinable()) worker_.join();
+  if (waitForWorker) WaitForPass(waitStep);
 }
 
 void PlaybackEngine::SetVolume(std::uint16_t level) {
@@ -109,7 +106,6 @@ bool PlaybackEngine::OpenDevice() {
 
 void PlaybackEngine::PlaybackPass() {
   BeginPassPower(*power_, state_);
-  state_.passFinished = false;
   const bool isGsm = state_.isGsm;
   const std::int64_t header = HeaderSize(isGsm);
   file_.Length(isGsm);  // also reads the layout again
@@ -123,7 +119,7 @@ void PlaybackEngine::PlaybackPass() {
     power_->StopKeepAwakeTimer();
     RestoreBacklight(*power_, state_);
     // Finished before the message, so a screen waiting for the pass is not held by it.
-    state_.passFinished = true;
+    FinishPass();
     platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(device_.openError()), u"",
                                  kMbOk | kMbIconError);
     return;
@@ -173,7 +169,7 @@ void PlaybackEngine::PlaybackPass() {
   device_.Free();
   power_->StopKeepAwakeTimer();
   RestoreBacklight(*power_, state_);
-  state_.passFinished = true;
+  FinishPass();
 }
 
 std::int64_t PlaybackEngine::NextOffset(std::int64_t e, std::int64_t length, std::uint32_t chunk) {

@@ -12,9 +12,9 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "platform/context.h"
+#include "recorder/core/pass_worker.h"
 #include "recorder/core/transport_listener.h"
 #include "recorder/core/transport_power.h"
 #include "recorder/core/transport_state.h"
@@ -28,7 +28,7 @@ class WaveOutDevice;
 inline constexpr std::uint32_t kPcmPlayChunk = 4096;
 inline constexpr std::uint32_t kGsmPlayChunk = 1625;
 
-class PlaybackEngine {
+class PlaybackEngine : private PassWorker {
  public:
   // platform must provide fs and messageBoxes. power and listener may be null.
   PlaybackEngine(const Platform& platform, TransportState& state, WaveFile& file,
@@ -36,8 +36,6 @@ class PlaybackEngine {
                  TransportListener* listener = nullptr);
   // Stops a pass that still runs.
   ~PlaybackEngine();
-  PlaybackEngine(const PlaybackEngine&) = delete;
-  PlaybackEngine& operator=(const PlaybackEngine&) = delete;
 
   // User-interface thread. The screen has cleared or set the requests. locationLabel is
   // the recording's storage label: a pass on a file on the card ("SDCard...") ends when
@@ -50,7 +48,8 @@ class PlaybackEngine {
   void RequestRestart();
   void SetSeekTarget(std::uint32_t offset);
   // Ends the pass; hands every queued buffer back so the worker cannot stay blocked. With
-  // waitForWorker, sleeps in steps of waitStep until the worker is done.
+  // waitForWorker, waits until the worker is done, looking again at least every waitStep
+  // (pass_worker.h).
   void StopPlaybackPass(bool waitForWorker,
                         std::chrono::milliseconds waitStep = std::chrono::milliseconds(300));
   // Applies the 16-bit level to both channels of the open device at once, and to the
@@ -65,7 +64,6 @@ class PlaybackEngine {
   std::int64_t NextOffset(std::int64_t e, std::int64_t length, std::uint32_t chunk);
 
   const Platform& platform_;
-  TransportState& state_;
   WaveFile& file_;
   WaveOutDevice& device_;
   PowerControl* power_;
@@ -73,7 +71,6 @@ class PlaybackEngine {
   PowerControl noPower_;
   TransportListener noListener_;
   std::u16string locationLabel_;
-  std::thread worker_;
 };
 
 // What the screen shows of a running pass: the seconds before playPosition (header bytes

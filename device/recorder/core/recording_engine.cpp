@@ -38,28 +38,26 @@ WaveFormat CaptureFormat(const TransportState& state) {
 RecordingEngine::RecordingEngine(const Platform& platform, TransportState& state, WaveFile& file,
                                  WaveInDevice& device, PowerControl* power,
                                  TransportListener* listener)
-    : platform_(platform),
-      state_(state),
+    : PassWorker(state),
+      platform_(platform),
       file_(file),
       device_(device),
       power_(power ? power : &noPower_),
       listener_(listener ? listener : &noListener_) {}
 
 RecordingEngine::~RecordingEngine() {
-  if (worker_.joinable()) StopRecordingPass(kDevicePoll);
+  if (HasWorker()) StopRecordingPass(kDevicePoll);
 }
 
 bool RecordingEngine::StartRecordingPass(const std::u16string& path) {
-  // One pass at a time, recording or playback: the state is shared by both engines.
-  if (!state_.passFinished) return false;
-  if (worker_.joinable()) worker_.join();
-  path_ = path;
-  listener_->OnRecordingPassStarting();
-  state_.recording = true;
-  state_.paused = false;
-  state_.passFinished = false;
-  worker_ = std::thread(&RecordingEngine::RecordingPass, this);
-  return true;
+  return StartPass(
+      [&] {
+        path_ = path;
+        listener_->OnRecordingPassStarting();
+        state_.recording = true;
+        state_.paused = false;
+      },
+      [this] { RecordingPass(); });
 }
 
 void RecordingEngine::PauseRecording() { state_.paused = true; }
@@ -69,13 +67,11 @@ void RecordingEngine::ResumeRecording() { state_.paused = false; }
 void RecordingEngine::StopRecordingPass(std::chrono::milliseconds waitStep) {
   state_.paused = false;
   state_.recording = false;
-  while (!state_.passFinished) std::this_thread::sleep_for(waitStep);
-  if (worker_.joinable()) worker_.join();
+  WaitForPass(waitStep);
 }
 
 void RecordingEngine::RecordingPass() {
   BeginPassPower(*power_, state_);
-  state_.passFinished = false;
   if (file_.Reopen(path_, state_.isGsm)) {
     RecordIntoFile();
   } else {
@@ -86,7 +82,7 @@ void RecordingEngine::RecordingPass() {
   state_.overwriteOffset = 0;
   state_.appendMode = false;
   RestoreBacklight(*power_, state_);
-  state_.passFinished = true;
+  FinishPass();
   // Still set: nobody stopped the pass, it ended by itself.
   if (state_.recording.exchange(false)) listener_->OnRecordingPassEndedByItself();
 }

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/context.h"
+#include "recorder/core/pass_worker.h"
 #include "recorder/core/transport_listener.h"
 #include "recorder/core/transport_power.h"
 #include "recorder/core/transport_state.h"
@@ -32,7 +32,7 @@ inline constexpr std::uint32_t kGsmRecordBlock = 1625;
 inline constexpr char16_t kVolumeFullMessage[] = u"Recording fail due to unsufficient memory space";
 inline constexpr char16_t kVolumeFullCaption[] = u"Error!";
 
-class RecordingEngine {
+class RecordingEngine : private PassWorker {
  public:
   // platform must provide fs and messageBoxes. power and listener may be null.
   RecordingEngine(const Platform& platform, TransportState& state, WaveFile& file,
@@ -40,8 +40,6 @@ class RecordingEngine {
                   TransportListener* listener = nullptr);
   // Stops a pass that still runs.
   ~RecordingEngine();
-  RecordingEngine(const RecordingEngine&) = delete;
-  RecordingEngine& operator=(const RecordingEngine&) = delete;
 
   // User-interface thread. The screen has set overwriteOffset or appendMode (or neither,
   // for a new recording) and the format fields. path is folderPath + currentFileName.
@@ -49,7 +47,8 @@ class RecordingEngine {
   bool StartRecordingPass(const std::u16string& path);
   void PauseRecording();
   void ResumeRecording();
-  // Ends the pass and waits, sleeping in steps of waitStep, until the worker is done.
+  // Ends the pass and waits until the worker is done, looking again at least every
+  // waitStep (pass_worker.h).
   void StopRecordingPass(std::chrono::milliseconds waitStep = std::chrono::milliseconds(300));
 
  private:
@@ -79,7 +78,6 @@ class RecordingEngine {
   bool CardWentAway() const;
 
   const Platform& platform_;
-  TransportState& state_;
   WaveFile& file_;
   WaveInDevice& device_;
   PowerControl* power_;
@@ -87,7 +85,6 @@ class RecordingEngine {
   PowerControl noPower_;
   TransportListener noListener_;
   std::u16string path_;
-  std::thread worker_;
 };
 
 // Seconds recorded before the capture loop's current position, whole seconds.

@@ -9,7 +9,6 @@
 #include "recorder/alarms/alarm_store_messages.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/button_hot_keys.h"
 #include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/recorder_run.h"
@@ -18,10 +17,12 @@ namespace plx {
 
 using namespace home;
 
-HomeScreen::HomeScreen(const Platform& platform, RecorderRun* app)
+HomeScreen::HomeScreen(const Platform& platform, RecorderRun* app, RecorderSession& session)
     : Dialog(*platform.ui, kDialogId),
       platform_(platform),
       app_(app),
+      session_(session),
+      recording_(session.activeRecording),
       alarms_(platform),
       gate_(platform.clock) {
   const int width = platform.info ? platform.info->screenWidth : 240;
@@ -138,10 +139,10 @@ void HomeScreen::BuildKeypad() {
       KeypadIconEntry& entry;
     } icon(tapIcons_[b]);
     if (app_ != nullptr) {
-      KeypadIconSource source{&app_->buttons(), app_->icons(), ActiveRecording.recPlusState};
+      KeypadIconSource source{&app_->buttons(), app_->icons(), recording_.recPlusState};
       if (!SetKeypadIcon(platform_, source, icon, ScreenMode::Home, button)) {
         if (!ChooseKeypadIcon(FunctionForButton(app_->buttons(), ScreenMode::Home, button),
-                              ScreenMode::Home, button, ActiveRecording.recPlusState)) {
+                              ScreenMode::Home, button, recording_.recPlusState)) {
           tapIcons_[b] = KeypadIconEntry{};  // a function without an icon shows none
         }
       }
@@ -211,8 +212,7 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
     case kMsgModeQuery: {
       const WindowHandle player = ui().FindWindow(u"", kAlarmPlayerName);
       if (player != 0) {
-        ui().SendMessage(player, kMsgModeQuery, 0,
-                         static_cast<std::intptr_t>(ActiveRecording.mode));
+        ui().SendMessage(player, kMsgModeQuery, 0, static_cast<std::intptr_t>(recording_.mode));
       }
       return 0;
     }

@@ -2,7 +2,7 @@
 // the bar with the storage and folder boxes and its icon buttons, the recording list and
 // the keypad graphic with its twelve tap areas. Every button runs its Home-mode function
 // here (RunHomeFunction); the record/playback screen is opened for a new or a listed
-// recording through ActiveRecording.
+// recording through the session's active recording.
 //
 // User-interface thread only.
 #pragma once
@@ -28,6 +28,7 @@
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 
@@ -36,7 +37,8 @@ class HomeScreen;
 
 // The screens the home screen opens that live elsewhere. An empty hook does nothing.
 struct HomeScreenHooks {
-  // The record/playback screen over the home window, on ActiveRecording, with its title
+  // The record/playback screen over the home window, on the session's active recording,
+  // with its title
   // and the list entry (may be null); returns its dialog result.
   std::function<int(HomeScreen& home, const std::u16string& title, AlarmRecord* entry)>
       runRecordScreen;
@@ -58,7 +60,6 @@ struct HomeScreenHooks {
 
 // Messages the home screen shows.
 inline constexpr char16_t kNoAppMessage[] = u"Cannot get reference of App in Home";
-inline constexpr char16_t kNameTakenMessage[] = u"Go to Rec+ Screen";
 inline constexpr char16_t kSelectFileMessage[] = u"Select file! ";
 inline constexpr char16_t kSelectFileDeferredMessage[] = u"Select file!";
 inline constexpr char16_t kFileManagementCaption[] = u"File Management";
@@ -71,8 +72,9 @@ class HomeScreen : public Dialog,
                    private FileOperationsScreen,
                    private RecordingAlarms {
  public:
-  // app may be null (the screen says so when it opens and runs without one).
-  HomeScreen(const Platform& platform, RecorderRun* app);
+  // app may be null (the screen says so when it opens and runs without one); session is
+  // the one the record/playback screen is handed, and outlives the screen.
+  HomeScreen(const Platform& platform, RecorderRun* app, RecorderSession& session);
   ~HomeScreen() override;
 
   HomeScreenHooks hooks;
@@ -87,6 +89,7 @@ class HomeScreen : public Dialog,
   bool keyHeld() const { return keyHeld_; }
   bool actionKeyDown() const { return actionKeyDown_; }
   bool hasDeferredMessage() const { return deferred_.has_value(); }
+  RecorderSession& session() { return session_; }
   RecordingList& list() { return *list_; }
   StorageFolders& folders() { return *folders_; }
   AlarmDatabase& alarms() { return alarms_; }
@@ -127,7 +130,7 @@ class HomeScreen : public Dialog,
   void DeregisterDriveChanges();
 
   // Functions.
-  void NewRecordingName();
+  void NameNewRecording();
   bool SelectedFileExists(std::u16string* name);
   void PlaySelected();
   void OpenRecordScreen(bool listedFile, bool samePlayRow);
@@ -190,6 +193,8 @@ class HomeScreen : public Dialog,
 
   const Platform& platform_;
   RecorderRun* app_;
+  RecorderSession& session_;
+  ActiveRecordingValues& recording_;
   HomeLayout layout_;
   AlarmDatabase alarms_;
   std::unique_ptr<PreferencesRecord> ownSettings_;  // without an application

@@ -5,9 +5,8 @@
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/active_recording.h"
-#include "recorder/shell/filename_template.h"
 #include "recorder/shell/handheld_programs.h"
+#include "recorder/shell/new_recording_name.h"
 #include "recorder/shell/recorder_run.h"
 
 namespace plx {
@@ -21,24 +20,19 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
   bool leaveMenu = true;
   switch (function) {
     case F::GoToRecordScreen:
-      ActiveRecording.recPlusState = kRecPlusNewFile;
-      ActiveRecording.mode = ScreenMode::Idle;
-      NewRecordingName();
-      if (folders_->locator().IsFile(ActiveRecording.folderPath + ActiveRecording.newFileName)) {
-        Message(kNameTakenMessage, u"");
-        break;
-      }
-      ActiveRecording.opensExisting = false;
+      recording_.recPlusState = kRecPlusNewFile;
+      recording_.mode = ScreenMode::Idle;
+      NameNewRecording();
+      recording_.opensExisting = false;
       OpenRecordScreen(false, false);
       break;
     case F::Record:
-      ActiveRecording.mode = ScreenMode::Record;
-      NewRecordingName();
-      ActiveRecording.opensExisting = false;
+      recording_.mode = ScreenMode::Record;
+      NameNewRecording();
+      recording_.opensExisting = false;
       if (settings_->beepOnRec) ui().MessageBeep();
-      // Record always records, into a file of its own: when the name is taken (by an
-      // earlier recording, or by another recorder that is recording into it now), the
-      // record screen takes the next free numbered name.
+      // A taken name gives way to the next free number when the record screen creates
+      // the file (new_recording_name.h).
       OpenRecordScreen(false, false);
       break;
     case F::GoToRecPlusScreen: {
@@ -47,8 +41,8 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
         Message(kSelectFileMessage, kFileManagementCaption);
         break;
       }
-      ActiveRecording.existingFileName = name;
-      ActiveRecording.opensExisting = true;
+      recording_.existingFileName = name;
+      recording_.opensExisting = true;
       OpenRecordScreen(true, false);
       break;
     }
@@ -125,12 +119,9 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
   if (leaveMenu) LeaveMenuMode();
 }
 
-void HomeScreen::NewRecordingName() {
-  ActiveRecording.newFileName =
-      platform_.clock != nullptr
-          ? ExpandFilenameTemplate(settings_->filenameTemplate, *platform_.clock)
-          : std::u16string();
-  ActiveRecording.folderPath = folders_->currentFolder();
+void HomeScreen::NameNewRecording() {
+  recording_.newFileName = NewRecordingName(settings_->filenameTemplate, platform_.clock);
+  recording_.folderPath = folders_->currentFolder();
 }
 
 bool HomeScreen::SelectedFileExists(std::u16string* name) {
@@ -154,10 +145,10 @@ void HomeScreen::PlaySelected() {
     }
     return;
   }
-  ActiveRecording.folderPath = folders_->currentFolder();
-  ActiveRecording.existingFileName = name;
-  ActiveRecording.opensExisting = true;
-  ActiveRecording.mode = ScreenMode::Playback;
+  recording_.folderPath = folders_->currentFolder();
+  recording_.existingFileName = name;
+  recording_.opensExisting = true;
+  recording_.mode = ScreenMode::Playback;
   OpenRecordScreen(false, true);
 }
 
@@ -167,9 +158,9 @@ void HomeScreen::OpenRecordScreen(bool listedFile, bool samePlayRow) {
   AlarmRecord* entry = nullptr;
   int rememberedRow = 0;
   if (listedFile) {
-    ActiveRecording.mode = ScreenMode::Idle;
-    ActiveRecording.recPlusState = kRecPlusRecorded;
-    ActiveRecording.folderPath = folders_->currentFolder();
+    recording_.mode = ScreenMode::Idle;
+    recording_.recPlusState = kRecPlusRecorded;
+    recording_.folderPath = folders_->currentFolder();
     entry = list_->CurrentEntry();
     if (auto* listView = ItemAs<ListView>(kList)) rememberedRow = listView->SelectionMark();
   } else if (samePlayRow) {
@@ -184,7 +175,7 @@ void HomeScreen::OpenRecordScreen(bool listedFile, bool samePlayRow) {
     list_->FillRecordingList(folders_->currentFolder());
     list_->SetCurrentRow(listedFile || samePlayRow ? rememberedRow : 0);
   }
-  ActiveRecording.mode = ScreenMode::Home;
+  recording_.mode = ScreenMode::Home;
   RegisterDriveChanges();
   MakeFullScreen();
 }

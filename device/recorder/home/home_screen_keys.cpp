@@ -3,7 +3,6 @@
 #include "platform/keys.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/key_translation.h"
 #include "recorder/shell/recorder_run.h"
 
@@ -12,7 +11,7 @@ namespace plx {
 using namespace home;
 
 bool HomeScreen::OnKeyDown(int key, bool /*repeated*/) {
-  homeKeyDown = true;
+  session_.homeKeyDown = true;
   if (menuMode_) return true;
   if (!gate_.IsOpen()) return key == kKeyAction;
   const std::optional<HardwareButton> button = TranslateKeyDown(KeyScreen::Home, key);
@@ -37,7 +36,7 @@ bool HomeScreen::OnKeyDown(int key, bool /*repeated*/) {
 bool HomeScreen::OnKeyUp(int key) {
   keyHeld_ = false;
   actionKeyDown_ = false;
-  homeKeyDown = false;
+  session_.homeKeyDown = false;
   if (deferred_) {
     const Deferred message = *deferred_;
     deferred_.reset();

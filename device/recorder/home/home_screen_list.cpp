@@ -7,7 +7,6 @@
 #include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/recorder_run.h"
 
 namespace plx {

@@ -1,6 +1,6 @@
 #include "recorder/recordscreen/mode_display.h"
 
-#include "recorder/shell/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 

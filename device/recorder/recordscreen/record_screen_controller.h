@@ -3,6 +3,11 @@
 // menu and messages. The dialog forwards its events here and is driven back through
 // RecordScreenView; the engines are reached through Transport.
 //
+// One class, defined in pieces: record_screen_controller.cpp (its entry points: keys, taps,
+// messages), record_screen_opening.cpp, record_screen_display.cpp,
+// record_screen_icon_commands.cpp (which command each KeypadIcon runs),
+// record_screen_commands.cpp and record_screen_pass_control.cpp.
+//
 // User-interface thread only.
 #pragma once
 
@@ -23,30 +28,12 @@
 #include "recorder/recordscreen/screen_sounds.h"
 #include "recorder/recordscreen/sweep.h"
 #include "recorder/recordscreen/transport.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/device_profile.h"
 #include "recorder/shell/keypad_icons.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
-
-// Keypad icon codes the screen acts on.
-namespace icon {
-inline constexpr KeypadIcon kRecord = 5;
-inline constexpr KeypadIcon kPlayCentre = 13;
-inline constexpr KeypadIcon kPlay = 14;
-inline constexpr KeypadIcon kDelete = 15;
-inline constexpr KeypadIcon kRewind = 17;
-inline constexpr KeypadIcon kFastForward = 18;
-inline constexpr KeypadIcon kAppend = 19;
-inline constexpr KeypadIcon kHome = 20;
-inline constexpr KeypadIcon kOverwrite = 21;
-inline constexpr KeypadIcon kPauseRecording = 22;
-inline constexpr KeypadIcon kPausePlayback = 23;
-inline constexpr KeypadIcon kStop = 24;
-inline constexpr KeypadIcon kSkipToBeginning = 25;
-inline constexpr KeypadIcon kDeleteSoftKey = 46;
-}  // namespace icon
 
 // What the screen works with, handed in by whoever opens it.
 struct RecordScreenServices {
@@ -55,12 +42,8 @@ struct RecordScreenServices {
   const ButtonRecords* buttons = nullptr;
   std::span<const KeypadIconEntry> icons;
   DeviceProfile device;
-  ActiveRecordingValues* recording = nullptr;
-  bool* homeKeyDown = nullptr;
   // The location label: memory name and folder, as "Int Mem \ Record".
   std::u16string locationLabel;
-  // A new name; the settings' filename template when not given.
-  std::function<std::u16string()> newFileName;
   // The alarm status line of a recording (folder, name).
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
   // The Rename dialog for a recording (folder, name); gives the name it has afterwards.
@@ -78,8 +61,10 @@ struct RecordScreenServices {
 
 class RecordScreenController {
  public:
-  RecordScreenController(RecordScreenServices services, RecordScreenView& view,
-                         Transport& transport, WaveFile& file);
+  // session holds the recording the screen opens and the home-key flag; it, view,
+  // transport and file outlive the controller.
+  RecordScreenController(RecordScreenServices services, RecorderSession& session,
+                         RecordScreenView& view, Transport& transport, WaveFile& file);
 
   // The steps of opening, once the controls exist; posts kMsgBuildKeypad at the end.
   void Open();
@@ -134,12 +119,17 @@ class RecordScreenController {
  private:
   enum class Pass { kNone, kRecording, kPlayback };
 
+  // A press or a tap this soon after the last command does nothing.
+  static constexpr std::uint32_t kDebounceMs = 250;
+
   // Opening.
   void ChooseFormat();
   bool ExistingFileIsRecording(const std::u16string& path);
+  // Whether the screen records on a storage card (its location label says so).
+  bool OnCard() const;
   void OpenOrCreateFile();
-  // Creates the file of a new recording named currentFileName_, or the next numbered
-  // name when that is taken; reports a failure, a full volume as such.
+  // Creates the file of a new recording that wants currentFileName_ (new_recording_name.h)
+  // and shows the name it got; reports a failure, a full volume as such.
   bool CreateNewRecordingFile();
   void ReportCreateFailure();
 
@@ -208,6 +198,7 @@ class RecordScreenController {
 
   RecordScreenServices services_;
   const Platform& platform_;
+  RecorderSession& session_;
   ActiveRecordingValues& recording_;
   RecordScreenView& view_;
   Transport& transport_;

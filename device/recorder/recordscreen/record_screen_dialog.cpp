@@ -47,7 +47,8 @@ Image MarkerImage(bool pressed) {
 
 }  // namespace
 
-RecordScreenDialog::RecordScreenDialog(Platform& platform, RecordScreenSetup setup)
+RecordScreenDialog::RecordScreenDialog(Platform& platform, RecorderSession& session,
+                                       RecordScreenSetup setup)
     : Dialog(*platform.ui, kDialogId),
       platform_(platform),
       setup_(std::move(setup)),
@@ -68,10 +69,7 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecordScreenSetup set
   services.buttons = setup_.buttons;
   services.icons = setup_.icons;
   services.device = setup_.device;
-  services.recording = setup_.recording ? setup_.recording : &ActiveRecording;
-  services.homeKeyDown = setup_.homeKeyDown ? setup_.homeKeyDown : &homeKeyDown;
   services.locationLabel = setup_.locationLabel;
-  services.newFileName = setup_.newFileName;
   services.alarmStatus = setup_.alarmStatus;
   if (setup_.renameFile) {
     services.renameFile = [this](const std::u16string& folder, const std::u16string& name) {
@@ -88,7 +86,7 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecordScreenSetup set
   services.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   services.sounds = &sounds_;
   controller_ = std::make_unique<RecordScreenController>(
-      services, static_cast<RecordScreenView&>(*this), *transport_, file_);
+      services, session, static_cast<RecordScreenView&>(*this), *transport_, file_);
 }
 
 RecordScreenDialog::~RecordScreenDialog() {

@@ -17,15 +17,13 @@
 
 namespace plx {
 
-// What the opener hands the screen besides the platform; the ActiveRecording and
-// homeKeyDown of the program unless given.
+// What the opener hands the screen besides the platform and the session.
 struct RecordScreenSetup {
   PreferencesRecord* settings = nullptr;
   const ButtonRecords* buttons = nullptr;
   std::span<const KeypadIconEntry> icons;
   DeviceProfile device;
   std::u16string locationLabel;
-  std::function<std::u16string()> newFileName;
   std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus;
   // The Rename dialog and the File Information screen over the screen (owner, folder,
   // name); renameFile gives the name the recording has afterwards.
@@ -34,16 +32,15 @@ struct RecordScreenSetup {
   // A recording was renamed (folder, old name, new name).
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed;
-  ActiveRecordingValues* recording = nullptr;
-  bool* homeKeyDown = nullptr;
   TransportListener* engineObserver = nullptr;  // tests: hears the engines
 };
 
 class RecordScreenDialog : public Dialog, private RecordScreenView {
  public:
   // platform must provide ui, fs, messageBoxes, clock and audio; shell and keyboard are
-  // used when present. The resources of record_screen_resources.h must be loaded.
-  RecordScreenDialog(Platform& platform, RecordScreenSetup setup);
+  // used when present. The resources of record_screen_resources.h must be loaded. session
+  // outlives the screen.
+  RecordScreenDialog(Platform& platform, RecorderSession& session, RecordScreenSetup setup);
   ~RecordScreenDialog() override;
 
   RecordScreenController& controller() { return *controller_; }

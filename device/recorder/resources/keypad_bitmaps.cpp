@@ -9,19 +9,64 @@
 namespace plx {
 
 const std::array<KeypadIconResource, 52> kKeypadIconResources = {{
-    {1, 555},  {2, 554},  {3, 523},  {4, 531},  {5, 528},  {6, 559},  {7, 529},  {8, 547},
-    {9, 546},  {10, 548}, {11, 549}, {12, 505}, {13, 218}, {14, 558}, {15, 643}, {16, 539},
-    {17, 530}, {18, 519}, {19, 521}, {20, 461}, {21, 526}, {22, 534}, {23, 534}, {24, 532},
-    {25, 533}, {26, 552}, {27, 553}, {28, 557}, {29, 550}, {30, 556}, {31, 551}, {32, 508},
-    {33, 506}, {34, 507}, {35, 515}, {36, 516}, {37, 514}, {38, 517}, {40, 512}, {41, 513},
-    {42, 544}, {43, 652}, {44, 709}, {45, 710}, {46, 717}, {47, 725}, {48, 724}, {49, 723},
-    {50, 726}, {51, 728}, {52, 729}, {53, 744},
+    {kIconAlarmSoftKey, 555},
+    {kIconSystemSoftKey, 554},
+    {kIconScrollUp, 523},
+    {kIconScrollDown, 531},
+    {kIconRecord, 528},
+    {kIconGoToRecordScreen, 559},
+    {kIconGoToRecPlusScreen, 529},
+    {kIconCalendar, 547},
+    {kIconSpare9, 546},
+    {kIconHandheldHome, 548},
+    {kIconSpare11, 549},
+    {kIconNoFunction, 505},
+    {kIconPlayCentre, 218},
+    {kIconPlay, 558},
+    {kIconDelete, 643},
+    {kIconFileInformation, 539},
+    {kIconRewind, 530},
+    {kIconFastForward, 519},
+    {kIconAppend, 521},
+    {kIconRecorderHome, 461},
+    {kIconOverwrite, 526},
+    {kIconPauseRecording, 534},
+    {kIconPausePlayback, 534},
+    {kIconStop, 532},
+    {kIconSkipToBeginning, 533},
+    {kIconVolumeUpSoftKey, 552},
+    {kIconVolumeDownSoftKey, 553},
+    {kIconRecordStatusSoftKey, 557},
+    {kIconRecordStatus, 550},
+    {kIconPlaybackStatusSoftKey, 556},
+    {kIconPlaybackStatus, 551},
+    {kIconEmail, 508},
+    {kIconBeam, 506},
+    {kIconPower, 507},
+    {kIconAlarm, 515},
+    {kIconSystem, 516},
+    {kIconVolumeUp, 514},
+    {kIconVolumeDown, 517},
+    {kIconMenu, 512},
+    {kIconStart, 513},
+    {kIconOk, 544},
+    {kIconMenuSoftKey, 652},
+    {kIconPhoneOnButton, 709},
+    {kIconPhone, 710},
+    {kIconDeleteSoftKey, 717},
+    {kIconButton1, 725},
+    {kIconButton2, 724},
+    {kIconButton3, 723},
+    {kIconButton4, 726},
+    {kIconRename, 728},
+    {kIconRenameSoftKey, 729},
+    {kIconMessaging, 744},
 }};
 
 namespace {
 
 // The icon of code as the keypad icon art draws it; the whole set is drawn once.
-Image IconImage(int code) {
+Image IconImage(KeypadIcon code) {
   static const std::vector<KeypadIconEntry> icons = DrawKeypadIcons();
   for (const KeypadIconEntry& icon : icons) {
     if (icon.code == code) return icon.normalImage;

@@ -7,12 +7,13 @@
 
 #include "platform/ui_resources.h"
 #include "recorder/shell/keypad_bitmap_ids.h"
+#include "recorder/shell/keypad_icon.h"
 
 namespace plx {
 
 // Icon code and bitmap resource, in the order start-up loads them (52 entries, no code 39).
 struct KeypadIconResource {
-  int code;
+  KeypadIcon code;
   int bitmap;
 };
 extern const std::array<KeypadIconResource, 52> kKeypadIconResources;

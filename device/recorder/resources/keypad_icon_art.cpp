@@ -46,138 +46,138 @@ void Glyph(Painter& p, KeypadIcon code) {
   const int cx = kWidth / 2;
   const int cy = kHeight / 2;
   switch (code) {
-    case 5:  // record
+    case kIconRecord:
       p.Ellipse(Rect::At(cx - 10, cy - 10, 20, 20), kRed, kRed);
       break;
-    case 19:  // append: record with a plus
+    case kIconAppend:  // append: record with a plus
       p.Ellipse(Rect::At(cx - 16, cy - 9, 18, 18), kRed, kRed);
       p.Line({cx + 6, cy}, {cx + 18, cy}, kInk, 4);
       p.Line({cx + 12, cy - 6}, {cx + 12, cy + 6}, kInk, 4);
       break;
-    case 21:  // overwrite: record over a bar
+    case kIconOverwrite:  // overwrite: record over a bar
       p.Ellipse(Rect::At(cx - 9, cy - 12, 18, 18), kRed, kRed);
       p.Line({cx - 16, cy + 12}, {cx + 16, cy + 12}, kInk, 4);
       break;
-    case 13:
-    case 14:  // play
+    case kIconPlayCentre:
+    case kIconPlay:
       PlayGlyph(p, cx + 2, cy, 20, kGreen);
       break;
-    case 22:
-    case 23:  // pause
-      p.FillRect(Rect::At(cx - 9, cy - 10, 6, 20), code == 22 ? kRed : kInk);
-      p.FillRect(Rect::At(cx + 3, cy - 10, 6, 20), code == 22 ? kRed : kInk);
+    case kIconPauseRecording:
+    case kIconPausePlayback:
+      p.FillRect(Rect::At(cx - 9, cy - 10, 6, 20), code == kIconPauseRecording ? kRed : kInk);
+      p.FillRect(Rect::At(cx + 3, cy - 10, 6, 20), code == kIconPauseRecording ? kRed : kInk);
       break;
-    case 24:  // stop
+    case kIconStop:
       p.FillRect(Rect::At(cx - 9, cy - 9, 18, 18), kInk);
       break;
-    case 17:  // rewind
+    case kIconRewind:
       BackGlyph(p, cx - 8, cy, 16, kInk);
       BackGlyph(p, cx + 8, cy, 16, kInk);
       break;
-    case 18:  // fast forward
+    case kIconFastForward:
       PlayGlyph(p, cx - 8, cy, 16, kInk);
       PlayGlyph(p, cx + 8, cy, 16, kInk);
       break;
-    case 25:  // skip to beginning
+    case kIconSkipToBeginning:
       p.FillRect(Rect::At(cx - 14, cy - 10, 4, 20), kInk);
       BackGlyph(p, cx + 2, cy, 20, kInk);
       break;
-    case 26:
-    case 37:  // volume up
+    case kIconVolumeUpSoftKey:
+    case kIconVolumeUp:
       Speaker(p, cx - 2, cy, kInk);
       p.Line({cx + 8, cy}, {cx + 18, cy}, kBlue, 3);
       p.Line({cx + 13, cy - 5}, {cx + 13, cy + 5}, kBlue, 3);
       break;
-    case 27:
-    case 38:  // volume down
+    case kIconVolumeDownSoftKey:
+    case kIconVolumeDown:
       Speaker(p, cx - 2, cy, kInk);
       p.Line({cx + 8, cy}, {cx + 18, cy}, kBlue, 3);
       break;
-    case 20:  // the recorder's home
+    case kIconRecorderHome:  // the recorder's home
       p.Line({cx - 12, cy}, {cx, cy - 11}, kInk, 3);
       p.Line({cx, cy - 11}, {cx + 12, cy}, kInk, 3);
       p.FillRect(Rect::At(cx - 8, cy, 16, 11), kInk);
       break;
-    case 10:  // the handheld's home
+    case kIconHandheldHome:  // the handheld's home
       p.FrameRect(Rect::At(cx - 10, cy - 8, 20, 17), kInk, 2);
       p.Line({cx - 13, cy - 6}, {cx, cy - 14}, kInk, 2);
       p.Line({cx, cy - 14}, {cx + 13, cy - 6}, kInk, 2);
       break;
-    case 15:
-    case 46:  // delete
+    case kIconDelete:
+    case kIconDeleteSoftKey:
       p.Line({cx - 9, cy - 9}, {cx + 9, cy + 9}, kRed, 4);
       p.Line({cx - 9, cy + 9}, {cx + 9, cy - 9}, kRed, 4);
       break;
-    case 42:
+    case kIconOk:
       Label(p, u"OK", kInk);
       break;
-    case 1:
-    case 35:  // alarm bell
+    case kIconAlarmSoftKey:
+    case kIconAlarm:  // alarm bell
       p.Ellipse(Rect::At(cx - 9, cy - 11, 18, 18), kInk, kInk);
       p.FillRect(Rect::At(cx - 11, cy + 2, 22, 5), kInk);
       p.Ellipse(Rect::At(cx - 3, cy + 6, 6, 6), kInk, kInk);
       break;
-    case 40:
-    case 43:
+    case kIconMenu:
+    case kIconMenuSoftKey:
       Label(p, u"Menu", kInk, 14);
       break;
-    case 41:
+    case kIconStart:
       Label(p, u"Start", kInk, 13);
       break;
-    case 2:
-    case 36:
+    case kIconSystemSoftKey:
+    case kIconSystem:
       Label(p, u"Sys", kInk, 15);
       break;
-    case 32:
+    case kIconEmail:
       Label(p, u"Mail", kInk, 14);
       break;
-    case 33:
+    case kIconBeam:
       Label(p, u"Beam", kInk, 13);
       break;
-    case 16:
+    case kIconFileInformation:
       Label(p, u"Info", kInk, 14);
       break;
-    case 51:
-    case 52:
+    case kIconRename:
+    case kIconRenameSoftKey:
       Label(p, u"Ren", kInk, 15);
       break;
-    case 44:
-    case 45:
+    case kIconPhoneOnButton:
+    case kIconPhone:
       Label(p, u"Call", kGreen, 14);
       break;
-    case 34:
+    case kIconPower:
       Label(p, u"End", kRed, 14);
       break;
-    case 8:
+    case kIconCalendar:
       Label(p, u"Cal", kInk, 15);
       break;
-    case 53:
+    case kIconMessaging:
       Label(p, u"Msg", kInk, 15);
       break;
-    case 28:
-    case 29:
-    case 30:
-    case 31:
+    case kIconRecordStatusSoftKey:
+    case kIconRecordStatus:
+    case kIconPlaybackStatusSoftKey:
+    case kIconPlaybackStatus:
       Label(p, u"i", kBlue, 20);
       break;
-    case 47:
-    case 48:
-    case 49:
-    case 50:
-      Label(p, std::u16string(1, static_cast<char16_t>(u'1' + (code - 47))), kInk, 18);
+    case kIconButton1:
+    case kIconButton2:
+    case kIconButton3:
+    case kIconButton4:
+      Label(p, std::u16string(1, static_cast<char16_t>(u'1' + (code - kIconButton1))), kInk, 18);
       break;
-    case 3:
+    case kIconScrollUp:
       for (int i = 0; i < 12; ++i) p.Line({cx - i, cy - 6 + i}, {cx + i, cy - 6 + i}, kInk, 1);
       break;
-    case 4:
+    case kIconScrollDown:
       for (int i = 0; i < 12; ++i) p.Line({cx - i, cy + 6 - i}, {cx + i, cy + 6 - i}, kInk, 1);
       break;
-    case 6:
-    case 7:
+    case kIconGoToRecordScreen:
+    case kIconGoToRecPlusScreen:
       p.Ellipse(Rect::At(cx - 8, cy - 8, 16, 16), kRed, kRed);
       PlayGlyph(p, cx + 14, cy, 10, kInk);
       break;
-    default:  // None (12) and anything else: a blank key
+    default:  // no function, the spare codes: a blank key
       break;
   }
 }
@@ -195,8 +195,9 @@ Image DrawIcon(KeypadIcon code, bool pressed) {
 
 std::vector<KeypadIconEntry> DrawKeypadIcons() {
   std::vector<KeypadIconEntry> table;
-  for (KeypadIcon code = 1; code <= 53; ++code) {
-    if (code == 39) continue;
+  for (int n = kIconAlarmSoftKey; n <= kIconMessaging; ++n) {
+    if (!IsKeypadIconCode(n)) continue;
+    const auto code = static_cast<KeypadIcon>(n);
     table.push_back({code, DrawIcon(code, false), DrawIcon(code, true)});
   }
   return table;

@@ -11,7 +11,7 @@ namespace plx {
 // Expands every token of templateText with one reading of clock and adds ".WAV" unless the
 // template itself ends in exactly ".wav" or ".WAV". A token not in the table gives its
 // second character; a lone "%" at the end is dropped. The result is a name, not a path,
-// and is not made unique.
+// and is not made unique (new_recording_name.h settles a taken one).
 std::u16string ExpandFilenameTemplate(const std::u16string& templateText, const Clock& clock);
 
 // The name a new recording takes when name is taken: for n = 2, 3, ... "-n" before its

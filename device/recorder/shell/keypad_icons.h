@@ -13,14 +13,12 @@
 #include "recorder/shell/button_assignments.h"
 #include "recorder/shell/button_function.h"
 #include "recorder/shell/hardware_button.h"
+#include "recorder/shell/keypad_icon.h"
 #include "recorder/shell/screen_mode.h"
 
 namespace plx {
 
 struct Platform;
-
-// The code of an icon of the keypad graphic, 1 to 53 (there is no 39).
-using KeypadIcon = std::int32_t;
 
 // The icon a function shows and the message for a table without it.
 struct KeypadIconChoice {
@@ -38,7 +36,7 @@ std::optional<KeypadIconChoice> ChooseKeypadIcon(ButtonFunction function, Screen
 // One entry of the recorder's icon table: a code with the images a keypad button draws in
 // its normal and in its pressed state.
 struct KeypadIconEntry {
-  KeypadIcon code = 0;
+  KeypadIcon code = kNoIcon;
   Image normalImage;
   Image pressedImage;
 };

@@ -25,7 +25,7 @@
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/resources/recorder_resources.h"
-#include "recorder/shell/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 #include "recording_message_boxes.h"
 #include "recording_processes.h"
 #include "temp_dir.h"
@@ -131,8 +131,7 @@ class HomeScreenTest : public ::testing::Test {
     app_->LoadKeypadBitmaps();
     app_->LoadButtons();
     app_->LoadSettings();
-    ActiveRecording = ActiveRecordingValues{};
-    homeKeyDown = false;
+    session_ = RecorderSession{};
   }
 
   void Close() {
@@ -146,10 +145,10 @@ class HomeScreenTest : public ::testing::Test {
   // The home screen, shown without a modal loop; its posted start-up messages have run.
   HomeScreen& Home() {
     if (!home_) {
-      home_ = std::make_unique<HomeScreen>(platform_, app_.get());
+      home_ = std::make_unique<HomeScreen>(platform_, app_.get(), session_);
       home_->hooks.runRecordScreen = [this](HomeScreen&, const std::u16string& title,
                                             AlarmRecord* entry) {
-        openings_.push_back({ActiveRecording, title, entry != nullptr});
+        openings_.push_back({session_.activeRecording, title, entry != nullptr});
         return recordScreenResult_;
       };
       EXPECT_TRUE(home_->CreateModeless());
@@ -215,6 +214,7 @@ class HomeScreenTest : public ::testing::Test {
   RecordingProcesses processes_;
   Resources resources_;
   std::unique_ptr<RecorderApp> app_;
+  RecorderSession session_;
   std::unique_ptr<HomeScreen> home_;
   std::vector<RecordScreenOpening> openings_;
   int recordScreenResult_ = kIdOk;

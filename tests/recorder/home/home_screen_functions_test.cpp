@@ -21,30 +21,32 @@ TEST_F(HomeFunctions, RecordOpensTheRecordScreenInRecordModeOnATemplateName) {
   EXPECT_EQ(N(opened.title), "SDCard \\ Record");
   EXPECT_FALSE(opened.withEntry);
   // Back home: the mode is Home again.
-  EXPECT_EQ(ActiveRecording.mode, ScreenMode::Home);
+  EXPECT_EQ(session_.activeRecording.mode, ScreenMode::Home);
 }
 
-TEST_F(HomeFunctions, ATakenNameStillRecordsAndOnlyWarnsForGoToRecordScreen) {
+TEST_F(HomeFunctions, ATakenNameOpensANewRecordingAllTheSame) {
+  // Record and "Go to Record Screen" never open the recording of that name, nor refuse:
+  // the record screen makes the file under the next free number.
   app_->settings().filenameTemplate = u"%m%d";
   MakeFile(CardFolder() + "/0314.WAV");
   SetHomeFunction(B::LeftNavPad, F::GoToRecordScreen);
-  Home().RunHomeFunction(B::LeftNavPad);
-  EXPECT_TRUE(openings_.empty());
-  EXPECT_EQ(Messages(), std::vector<std::string>{"|Go to Rec+ Screen"});
-
-  // Record never opens the recording of that name: the record screen records into the
-  // next free name.
-  Home().RunHomeFunction(B::RightNavPad);
-  ASSERT_EQ(openings_.size(), 1u);
-  EXPECT_EQ(openings_[0].recording.mode, ScreenMode::Record);
-  EXPECT_FALSE(openings_[0].recording.opensExisting);
-  EXPECT_EQ(N(openings_[0].recording.newFileName), "0314.WAV");
-  EXPECT_FALSE(openings_[0].withEntry);
+  const std::pair<B, ScreenMode> cases[] = {{B::LeftNavPad, ScreenMode::Idle},
+                                            {B::RightNavPad, ScreenMode::Record}};
+  for (const auto& [button, mode] : cases) {
+    openings_.clear();
+    Home().RunHomeFunction(button);
+    ASSERT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(openings_[0].recording.mode, mode);
+    EXPECT_FALSE(openings_[0].recording.opensExisting);
+    EXPECT_EQ(N(openings_[0].recording.newFileName), "0314.WAV");
+    EXPECT_FALSE(openings_[0].withEntry);
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(HomeFunctions, GoToRecordScreenOnAFreeNameOpensIdleForANewFile) {
   SetHomeFunction(B::LeftNavPad, F::GoToRecordScreen);
-  ActiveRecording.recPlusState = kRecPlusRecorded;
+  session_.activeRecording.recPlusState = kRecPlusRecorded;
   Home().RunHomeFunction(B::LeftNavPad);
   ASSERT_EQ(openings_.size(), 1u);
   EXPECT_EQ(openings_[0].recording.mode, ScreenMode::Idle);

@@ -20,9 +20,9 @@ TEST_F(HomeKeys, AHeldNavigationKeyRunsItsFunctionOncePerPress) {
   KeyDown(kKeyDown);  // the key repeats while held
   KeyDown(kKeyDown);
   EXPECT_EQ(Home().list().currentRow(), 1);
-  EXPECT_TRUE(homeKeyDown);
+  EXPECT_TRUE(session_.homeKeyDown);
   KeyUp(kKeyDown);
-  EXPECT_FALSE(homeKeyDown);
+  EXPECT_FALSE(session_.homeKeyDown);
   EXPECT_FALSE(Home().keyHeld());
   Press(kKeyDown);
   EXPECT_EQ(Home().list().currentRow(), 2);

@@ -75,7 +75,7 @@ TEST_F(HomeMessages, TheModeQueryIsAnsweredToTheAlarmPlayersWindow) {
     std::vector<std::intptr_t> answers;
   } player(ui());
   ASSERT_TRUE(player.Create(u"PlxAlarm", u"PlxAlarm", Rect::At(0, 26, 240, 294), kWindowHidden));
-  ActiveRecording.mode = ScreenMode::Playback;
+  session_.activeRecording.mode = ScreenMode::Playback;
   Home().Send(home::kMsgModeQuery);
   EXPECT_EQ(player.answers, std::vector<std::intptr_t>{3});
 }

@@ -48,7 +48,7 @@ TEST_F(RecorderStartup, TheLaunchKeyCountsOnlyWhenStillDownAfterASecond) {
 
 TEST_F(RecorderStartup, TheIconTableHas52EntriesFromTheirBitmaps) {
   ASSERT_EQ(app_->icons().size(), 52u);
-  EXPECT_EQ(app_->FindIcon(39), nullptr);
+  EXPECT_EQ(app_->FindIcon(static_cast<KeypadIcon>(39)), nullptr);
   for (const KeypadIconEntry& entry : app_->icons()) {
     EXPECT_FALSE(entry.normalImage.empty()) << entry.code;
     EXPECT_FALSE(entry.pressedImage.empty()) << entry.code;

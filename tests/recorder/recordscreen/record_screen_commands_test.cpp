@@ -620,17 +620,6 @@ TEST_F(RecordScreenTest, NewRecordingNamedByTheSettingsTemplate) {
   PutFile("memo.WAV", PcmRecording(5));
   settings_.filenameTemplate = u"Memo %H%M";
   OpenScreen(ScreenMode::Idle, "memo.WAV", true, kRecPlusRecorded);
-  // Without a name maker of its own the screen expands the template.
-  RecordScreenServices services;
-  services.platform = &platform_;
-  services.settings = &settings_;
-  services.buttons = &buttons_;
-  services.icons = iconTable_;
-  services.recording = &recording_;
-  services.homeKeyDown = &homeKeyDown_;
-  screen_ = std::make_unique<RecordScreenController>(services, view_, *transport_, *file_);
-  screen_->Open();
-  screen_->OnBuildKeypad();
   Press(HardwareButton::SideButton);
   EXPECT_EQ(screen_->currentFileName(), u"Memo 0926.WAV");
   EXPECT_TRUE(Exists("Memo 0926.WAV"));

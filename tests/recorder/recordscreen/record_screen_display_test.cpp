@@ -9,7 +9,7 @@
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_times.h"
 #include "recorder/recordscreen/sweep.h"
-#include "recorder/shell/active_recording.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace plx {
 namespace {

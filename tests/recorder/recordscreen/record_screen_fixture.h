@@ -25,8 +25,8 @@
 #include "platform/text.h"
 #include "recorder/recordscreen/record_screen_controller.h"
 #include "recorder/recordscreen/record_screen_ids.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/default_assignments.h"
+#include "recorder/shell/recorder_session.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
 
@@ -272,11 +272,11 @@ class RecordScreenTest : public ::testing::Test {
     for (int m = 0; m < kScreenModeCount; ++m) {
       ApplyDefaultAssignments(buttons_[m], static_cast<ScreenMode>(m), device_);
     }
-    for (KeypadIcon code = 1; code <= 53; ++code) {
-      if (code != 39) iconTable_.push_back({code, {}, {}});
+    for (int code = 1; code <= 53; ++code) {
+      if (code != 39) iconTable_.push_back({static_cast<KeypadIcon>(code), {}, {}});
     }
     settings_.beepOnRec = true;
-    recording_ = ActiveRecordingValues{};
+    session_ = RecorderSession{};
     recording_.folderPath = kFolder;
   }
 
@@ -317,10 +317,7 @@ class RecordScreenTest : public ::testing::Test {
     services.buttons = &buttons_;
     services.icons = iconTable_;
     services.device = device_;
-    services.recording = &recording_;
-    services.homeKeyDown = &homeKeyDown_;
     services.locationLabel = label;
-    services.newFileName = [this] { return W(nextName_); };
     services.sleep = [this](std::chrono::milliseconds ms) {
       sleeps_.push_back(static_cast<int>(ms.count()));
       clock_.AdvanceMs(static_cast<std::uint32_t>(ms.count()));
@@ -331,7 +328,8 @@ class RecordScreenTest : public ::testing::Test {
     services.showFileInformation = showFileInformation_;
     services.fileRenamed = fileRenamed_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
-    screen_ = std::make_unique<RecordScreenController>(services, view_, transport, *file_);
+    screen_ =
+        std::make_unique<RecordScreenController>(services, session_, view_, transport, *file_);
     screen_->Open();
     screen_->OnBuildKeypad();
   }
@@ -359,8 +357,10 @@ class RecordScreenTest : public ::testing::Test {
   ButtonRecords buttons_;
   DeviceProfile device_;
   std::vector<KeypadIconEntry> iconTable_;
-  ActiveRecordingValues recording_;
-  bool homeKeyDown_ = false;
+  RecorderSession session_;
+  ActiveRecordingValues& recording_ = session_.activeRecording;
+  bool& homeKeyDown_ = session_.homeKeyDown;
+  // The name the default filename template gives at the fixture's clock.
   std::string nextName_ = "0314 0926 53.WAV";
   std::vector<int> sleeps_;
   std::function<void()> onSleep_;

@@ -20,7 +20,7 @@ struct IconCase {
   M mode;
   B button;
   std::int32_t recPlusState;
-  KeypadIcon icon;  // 0: no icon
+  int icon;  // 0: no icon
   const char* message;
 };
 
@@ -104,8 +104,9 @@ class FakeKeypadButton : public KeypadButton {
 };
 
 // An entry whose images are told apart by their width: tag for normal, tag + 100 pressed.
-KeypadIconEntry Entry(KeypadIcon code, int tag) {
-  return {code, Image::Filled(tag, 1, Color{}), Image::Filled(tag + 100, 1, Color{})};
+KeypadIconEntry Entry(int code, int tag) {
+  return {static_cast<KeypadIcon>(code), Image::Filled(tag, 1, Color{}),
+          Image::Filled(tag + 100, 1, Color{})};
 }
 
 class SetKeypadIconTest : public ::testing::Test {

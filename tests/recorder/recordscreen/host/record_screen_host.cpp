@@ -20,8 +20,8 @@
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_icon_art.h"
 #include "recorder/resources/record_screen_resources.h"
-#include "recorder/shell/active_recording.h"
 #include "recorder/shell/default_assignments.h"
+#include "recorder/shell/recorder_session.h"
 
 namespace {
 
@@ -86,13 +86,15 @@ int main(int argc, char** argv) {
       card ? u"\\SD Card\\Parlivox Pers\\Record\\" : u"\\Parlivox Pers\\Record\\";
   platform.fs->CreateDirectory(card ? u"\\SD Card\\Parlivox Pers" : u"\\Parlivox Pers");
   platform.fs->CreateDirectory(folder);
-  ActiveRecording.folderPath = folder;
-  ActiveRecording.opensExisting = existing;
-  (existing ? ActiveRecording.existingFileName : ActiveRecording.newFileName) = W(file);
-  ActiveRecording.recPlusState = recPlus;
-  ActiveRecording.mode = mode == "record"     ? ScreenMode::Record
-                         : mode == "playback" ? ScreenMode::Playback
-                                              : ScreenMode::Idle;
+  RecorderSession session;
+  ActiveRecordingValues& recording = session.activeRecording;
+  recording.folderPath = folder;
+  recording.opensExisting = existing;
+  (existing ? recording.existingFileName : recording.newFileName) = W(file);
+  recording.recPlusState = recPlus;
+  recording.mode = mode == "record"     ? ScreenMode::Record
+                   : mode == "playback" ? ScreenMode::Playback
+                                        : ScreenMode::Idle;
 
   RecordScreenSetup setup;
   setup.settings = &settings;
@@ -104,11 +106,11 @@ int main(int argc, char** argv) {
   int result = 0;
   std::u16string name;
   {
-    RecordScreenDialog dialog(platform, setup);
+    RecordScreenDialog dialog(platform, session, setup);
     result = dialog.DoModal();
     name = dialog.controller().currentFileName();
   }
   std::printf("result %d name %s volume %s mode %d\n", result, N(name).c_str(),
-              N(settings.playVolume).c_str(), static_cast<int>(ActiveRecording.mode));
+              N(settings.playVolume).c_str(), static_cast<int>(recording.mode));
   return 0;
 }

@@ -1,8 +1,0 @@
-#include "recorder/shell/active_recording.h"
-
-namespace plx {
-
-ActiveRecordingValues ActiveRecording;
-bool homeKeyDown = false;
-
-}  // namespace plx
