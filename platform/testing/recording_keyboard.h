@@ -47,6 +47,8 @@ class RecordingKeyboard : public Keyboard {
     return target_ ? target_->UnregisterHotKey(window, id) : known;
   }
 
+  // The keyboard the calls go on to; null without one.
+  Keyboard* target() const { return target_; }
   const std::vector<SentKey>& sent() const { return sent_; }
   void ClearSent() { sent_.clear(); }
   // The hot keys registered now, in registration order.

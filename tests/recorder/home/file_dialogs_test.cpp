@@ -129,7 +129,7 @@ TEST_F(FileDialogsTest, RenameRefusedStaysOpenUntilCancel) {
   std::u16string name;
   EXPECT_EQ(RunRenameDialog(ui(), context_, kInternalRecord, u"note.wav", &name), kIdCancel);
   EXPECT_EQ(name, u"note.wav");
-  EXPECT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown().size(), 1u);
   EXPECT_EQ(helpShown_, 1);
   std::cout << Dumps();  // the failures, if any
 }

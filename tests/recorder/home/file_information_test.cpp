@@ -117,7 +117,7 @@ TEST_F(FileInformationTest, RecordingsAndFilesThatAreNot) {
     EXPECT_THAT(sizeLine, ::testing::EndsWith(" KB, 00:00:00"));
     EXPECT_EQ(formatLine, "Mono,PCM 8Khz");
   }
-  EXPECT_THAT(messages_.shown, IsEmpty());
+  EXPECT_THAT(messages_.shown(), IsEmpty());
 }
 
 TEST_F(FileInformationTest, AReadOnlyRecordingIsShownAndLeftAlone) {
@@ -140,13 +140,13 @@ TEST_F(FileInformationTest, TheCommandOpensTheScreenForTheSelectedRecording) {
   for (auto row : {u"", u"Sub"}) {
     SCOPED_TRACE(N(row));
     home_.Show(kInternalRecord, row);
-    messages_.shown.clear();
+    messages_.Clear();
     ShowFileInformation(platform_, home_);
     EXPECT_THAT(Messages(), ElementsAre("File Management|First select the file. "));
     EXPECT_EQ(home_.events, (std::vector<std::string>{"full screen", "tap", "focus"}));
   }
   home_.Show(kInternalRecord, u"a.wav");
-  messages_.shown.clear();
+  messages_.Clear();
   ShowFileInformation(platform_, home_);
   EXPECT_THAT(Messages(), IsEmpty());
   EXPECT_EQ(home_.events, (std::vector<std::string>{"information \\Parlivox Pers\\Record\\a.wav",

@@ -24,14 +24,14 @@ TEST_F(NameDialogsTest, RenameRefusesReservedCharactersAndStaysOpen) {
   for (char16_t reserved : std::u16string(u"\\/:*?\"<>|")) {
     const std::u16string typed = std::u16string(u"a") + reserved + u"b";
     SCOPED_TRACE(N(typed));
-    messages_.shown.clear();
+    messages_.Clear();
     typed_ = {typed};  // then Cancel
     TypedDialog view(&typed_);
     RenameDialogLogic logic(fs_.get(), &messages_, &view, kInternalRecord, u"note.wav");
     EXPECT_EQ(view.Run(logic), kIdCancel);
     ASSERT_THAT(Messages(), ElementsAre("Warning|" + N(kFileNameCharactersText)));
-    EXPECT_EQ(messages_.shown[0].flags, kMbOk | kMbIconWarning);
-    EXPECT_EQ(messages_.shown[0].owner, kHomeWindow);
+    EXPECT_EQ(messages_.shown()[0].flags, kMbOk | kMbIconWarning);
+    EXPECT_EQ(messages_.shown()[0].owner, kHomeWindow);
     EXPECT_EQ(view.focusCount, 1);
     EXPECT_EQ(logic.name(), u"note.wav");
   }

@@ -58,7 +58,7 @@ TEST_F(FileOperationsTest, DeleteNeedsAnExistingSelectedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     home_.Show(kInternalRecord, c.row);
-    messages_.shown.clear();
+    messages_.Clear();
     (ops_.*c.command)();
     EXPECT_THAT(Messages(), ElementsAre(std::string("File Management|") + c.message));
     EXPECT_EQ(home_.events, c.events);
@@ -74,7 +74,7 @@ TEST_F(FileOperationsTest, DeleteOfAFileThatWentAwayIsRefused) {
   ops_.DeleteFileCommand();
   EXPECT_THAT(Messages(), ElementsAre("File Management|First select the file. "));
   // The Delete button says nothing then.
-  messages_.shown.clear();
+  messages_.Clear();
   ops_.DeleteSelected();
   EXPECT_THAT(Messages(), IsEmpty());
 }
@@ -96,17 +96,17 @@ TEST_F(FileOperationsTest, DeleteAsksAndDeletesWithItsAlarm) {
     for (auto name : {u"a.wav", u"b.wav", u"c.wav"}) Put(kInternalRecord + name);
     home_.Show(kInternalRecord, u"b.wav");
     AlarmOn(u"b.wav");
-    messages_.shown.clear();
+    messages_.Clear();
     alarms_ = {};
 
     // Cancel keeps the file.
-    messages_.answers = {kIdCancel};
+    messages_.Answer(kIdCancel);
     (ops_.*c.command)();
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, c.question);
-    EXPECT_EQ(messages_.shown[0].caption, "File Management");
-    EXPECT_EQ(messages_.shown[0].flags, kMbOkCancel | kMbIconQuestion);
-    EXPECT_EQ(messages_.shown[0].owner, kHomeWindow);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, c.question);
+    EXPECT_EQ(messages_.shown()[0].caption, "File Management");
+    EXPECT_EQ(messages_.shown()[0].flags, kMbOkCancel | kMbIconQuestion);
+    EXPECT_EQ(messages_.shown()[0].owner, kHomeWindow);
     EXPECT_EQ(Names(kInternalRecord), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));
     EXPECT_EQ(home_.fills, 0);
 
@@ -151,7 +151,7 @@ TEST_F(FileOperationsTest, CardGoneWhileTheQuestionIsShown) {
   Put(kCardRecord + u"a.wav");
   home_.Show(kCardRecord, u"a.wav");
   AlarmOn(u"a.wav");
-  messages_.onShow = [this] { fs_->VanishCard(u"\\SD Card"); };
+  messages_.OnShow([this] { fs_->VanishCard(u"\\SD Card"); });
   ops_.DeleteFileCommand();
   EXPECT_THAT(alarms_.dropped, IsEmpty());
   EXPECT_EQ(home_.selected, -1);
@@ -178,7 +178,7 @@ TEST_F(FileOperationsTest, DeleteAllTakesOnlyTheFolderItsOwnWritableRecordings) 
   for (int i = 0; i < home_.RowCount(); ++i)
     alarms_.entries[i] = {home_.rows[i], kInternalRecord, true};
 
-  messages_.answers = {kIdCancel};
+  messages_.Answer(kIdCancel);
   ops_.DeleteAllFiles();
   EXPECT_EQ(Names(kInternalRecord).size(), 6u);
 
@@ -207,7 +207,7 @@ TEST_F(FileOperationsTest, RenameNeedsAnExistingSelectedFile) {
   fs_->CreateDirectory(kInternalRecord + u"Sub");
   for (auto row : {u"", u"Sub"}) {
     home_.Show(kInternalRecord, row);
-    messages_.shown.clear();
+    messages_.Clear();
     ops_.RenameFile();
     EXPECT_THAT(Messages(), ElementsAre("File Management|First select the file."));
     EXPECT_EQ(home_.events, (std::vector<std::string>{"tap", "focus"}));
@@ -265,12 +265,12 @@ TEST_F(FileOperationsTest, RenameOntoAnExistingNameKeepsBothRecordings) {
     home_.Show(kInternalRecord, u"note.wav");
     AlarmOn(u"note.wav");
     alarms_.written.clear();
-    messages_.shown.clear();
+    messages_.Clear();
     home_.typed = {taken};
 
     ops_.RenameFile();
     ASSERT_THAT(Messages(), ElementsAre("Warning|File name already exist!"));
-    EXPECT_EQ(messages_.shown[0].flags, kMbOk | kMbIconWarning);
+    EXPECT_EQ(messages_.shown()[0].flags, kMbOk | kMbIconWarning);
     EXPECT_EQ(Content(kInternalRecord + u"note.wav"), "the note");
     EXPECT_EQ(Content(kInternalRecord + u"other.wav"), "the other");
     ASSERT_EQ(alarms_.written.size(), 1u);
@@ -299,7 +299,7 @@ TEST_F(FileOperationsTest, MoveNeedsAnExistingSelectedFile) {
   home_.Show(kInternalRecord);
   ops_.MoveFile();
   ASSERT_THAT(Messages(), ElementsAre("Warning|First Select a File!"));
-  EXPECT_EQ(messages_.shown[0].flags, kMbOk | kMbIconWarning);
+  EXPECT_EQ(messages_.shown()[0].flags, kMbOk | kMbIconWarning);
   EXPECT_EQ(home_.events, (std::vector<std::string>{"tap"}));
 }
 
@@ -334,7 +334,7 @@ TEST_F(FileOperationsTest, MoveThatCannotBeDoneLeavesTheRecordingInPlace) {
     Put(kInternalRecord + u"b.wav", "b");
     home_.Show(kInternalRecord, u"b.wav");
     AlarmOn(u"b.wav");
-    messages_.shown.clear();
+    messages_.Clear();
     home_.typed = {typed};  // then Cancel
     ops_.MoveFile();
     EXPECT_THAT(Messages(), ElementsAre("Warning|Please Enter valid Path"));
@@ -388,11 +388,11 @@ TEST_F(FileOperationsTest, CreateFolderRefusesNamesAndStaysOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(N(c.typed));
     home_.Show(kInternalRoot);
-    messages_.shown.clear();
+    messages_.Clear();
     home_.typed = {c.typed};  // then Cancel
     ops_.CreateFolderCommand();
     ASSERT_THAT(Messages(), ElementsAre("Warning|" + N(c.message)));
-    EXPECT_EQ(messages_.shown[0].flags, kMbOk | kMbIconWarning);
+    EXPECT_EQ(messages_.shown()[0].flags, kMbOk | kMbIconWarning);
     EXPECT_EQ(home_.events, (std::vector<std::string>{"create folder dialog", "tap", "focus"}));
   }
   EXPECT_EQ(Names(kInternalRoot), (std::vector<std::string>{"Record"}));
@@ -430,10 +430,10 @@ TEST_F(FileOperationsTest, DeleteFolderChecksInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(N(c.folder + c.row));
     home_.Show(c.folder, c.row);
-    messages_.shown.clear();
+    messages_.Clear();
     ops_.DeleteFolderCommand();
     ASSERT_THAT(Messages(), ElementsAre(c.message));
-    EXPECT_EQ(messages_.shown[0].flags, kMbOk | c.icon);
+    EXPECT_EQ(messages_.shown()[0].flags, kMbOk | c.icon);
     EXPECT_EQ(home_.events, (std::vector<std::string>{"tap", "focus"}));
   }
   EXPECT_EQ(Content(kInternalRoot + u"Full\\x.txt"), "RIFF recording");
@@ -449,12 +449,12 @@ TEST_F(FileOperationsTest, TheRecordFolderIsProtectedInTheInternalAndSdCardRoots
   for (const Case& c : cases) {
     SCOPED_TRACE(N(c.folder));
     home_.Show(c.folder, u"Record");
-    messages_.shown.clear();
+    messages_.Clear();
     ops_.DeleteFolderCommand();
     if (c.isProtected) {
       EXPECT_THAT(Messages(),
                   ElementsAre("File Management|Cannot Delete Record Folder,Parlivox specific"));
-      EXPECT_EQ(messages_.shown[0].flags, kMbOk | kMbIconWarning);
+      EXPECT_EQ(messages_.shown()[0].flags, kMbOk | kMbIconWarning);
       EXPECT_EQ(Names(c.folder), (std::vector<std::string>{"Record"}));
     } else {
       EXPECT_THAT(Messages(), ElementsAre("File Management|Delete Folder \r\nRecord?"));
@@ -467,7 +467,7 @@ TEST_F(FileOperationsTest, DeleteFolderAsksRemovesAndRefreshes) {
   for (auto name : {u"A", u"B", u"C"}) fs_->CreateDirectory(kInternalRecord + name);
   home_.Show(kInternalRecord, u"C");
   home_.folderBoxItem = u"  Record";
-  messages_.answers = {kIdCancel};
+  messages_.Answer(kIdCancel);
   ops_.DeleteFolderCommand();
   EXPECT_EQ(Names(kInternalRecord).size(), 3u);
 
@@ -475,7 +475,7 @@ TEST_F(FileOperationsTest, DeleteFolderAsksRemovesAndRefreshes) {
   ops_.DeleteFolderCommand();
   ASSERT_THAT(Messages(), ElementsAre("File Management|Delete Folder \r\nC?",
                                       "File Management|Delete Folder \r\nC?"));
-  EXPECT_EQ(messages_.shown[1].flags, kMbOkCancel | kMbIconQuestion);
+  EXPECT_EQ(messages_.shown()[1].flags, kMbOkCancel | kMbIconQuestion);
   EXPECT_EQ(Names(kInternalRecord), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(home_.events,
             (std::vector<std::string>{"folders", "select folder \\Parlivox Pers\\Record\\|Record",

@@ -27,6 +27,7 @@
 #include "recorder/home/move_file_dialog_logic.h"
 #include "recorder/home/recording_alarms.h"
 #include "recorder/home/rename_dialog_logic.h"
+#include "recording_message_boxes.h"
 #include "temp_dir.h"
 
 namespace plx::fileops {
@@ -39,30 +40,6 @@ inline const std::u16string kInternalRecord = u"\\Parlivox Pers\\Record\\";
 inline const std::u16string kCardRoot = u"\\SD Card\\Parlivox Pers\\";
 inline const std::u16string kCardRecord = u"\\SD Card\\Parlivox Pers\\Record\\";
 inline const std::u16string kOtherCardRoot = u"\\Other Card\\Parlivox Pers\\";
-
-// Records every message box and answers from a queue (OK when it is empty); a hook may
-// run when a box is shown, as a card that goes while the user reads the question.
-class MessageLog : public MessageBoxes {
- public:
-  struct Shown {
-    WindowHandle owner;
-    std::string text;
-    std::string caption;
-    unsigned flags;
-  };
-  int Show(WindowHandle owner, const std::u16string& text, const std::u16string& caption,
-           unsigned flags) override {
-    shown.push_back({owner, N(text), N(caption), flags});
-    if (onShow) std::exchange(onShow, nullptr)();
-    if (answers.empty()) return kIdOk;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::vector<Shown> shown;
-  std::deque<int> answers;
-  std::function<void()> onShow;
-};
 
 // The alarm store as the operations see it: one entry per row, a stored alarm by name.
 class AlarmLog : public RecordingAlarms {
@@ -268,7 +245,7 @@ class FileOpsTest : public ::testing::Test {
   // "caption|text" of every message box shown.
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
-    for (const auto& m : messages_.shown) texts.push_back(m.caption + "|" + m.text);
+    for (const auto& m : messages_.shown()) texts.push_back(m.caption + "|" + m.text);
     return texts;
   }
 
@@ -276,7 +253,7 @@ class FileOpsTest : public ::testing::Test {
   DevicePaths paths_;
   std::unique_ptr<FileSystem> real_;
   std::unique_ptr<testing::FaultyFileSystem> fs_;
-  MessageLog messages_;
+  testing::RecordingMessageBoxes messages_;
   Platform platform_;
 };
 

@@ -26,40 +26,15 @@
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/resources/recorder_resources.h"
 #include "recorder/shell/recorder_session.h"
+#include "recording_keyboard.h"
 #include "recording_message_boxes.h"
 #include "recording_processes.h"
 #include "temp_dir.h"
 
 namespace plx::hometest {
 
+using testing::RecordingKeyboard;
 using testing::RecordingProcesses;
-
-// Notes the keys synthesized and passes everything on.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(Keyboard* real) : real_(real) {}
-  void SendKey(int code, bool up) override {
-    sent.push_back({code, up});
-    real_->SendKey(code, up);
-  }
-  bool IsKeyDown(int code) const override { return real_->IsKeyDown(code); }
-  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, int key) override {
-    return real_->RegisterHotKey(window, id, modifiers, key);
-  }
-  bool UnregisterHotKey(WindowHandle window, int id) override {
-    return real_->UnregisterHotKey(window, id);
-  }
-  struct Sent {
-    int code;
-    bool up;
-    bool operator==(const Sent&) const = default;
-  };
-  std::vector<Sent> sent;
-  Keyboard* real() { return real_; }
-
- private:
-  Keyboard* real_;
-};
 
 // How the record/playback screen was opened.
 struct RecordScreenOpening {
@@ -163,11 +138,11 @@ class HomeScreenTest : public ::testing::Test {
 
   // A key through the window system, as the handheld's button sends it.
   void KeyDown(int key) {
-    keyboard_->real()->SendKey(key, false);
+    keyboard_->target()->SendKey(key, false);
     ui().ProcessEvents();
   }
   void KeyUp(int key) {
-    keyboard_->real()->SendKey(key, true);
+    keyboard_->target()->SendKey(key, true);
     ui().ProcessEvents();
   }
   void Press(int key) {

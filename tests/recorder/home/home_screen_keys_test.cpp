@@ -106,7 +106,7 @@ TEST_F(HomeKeys, TapAreasLeftToTheHandheldPassWindowsAndTheApplicationKeyOn) {
   struct Case {
     const char* oem;
     B button;
-    std::vector<RecordingKeyboard::Sent> sent;
+    std::vector<RecordingKeyboard::SentKey> sent;
   };
   const Case cases[] = {
       {"Linux Handheld",
@@ -128,7 +128,7 @@ TEST_F(HomeKeys, TapAreasLeftToTheHandheldPassWindowsAndTheApplicationKeyOn) {
     Open(options);
     SetHomeFunction(c.button, F::PpcPreferences);
     Home().Send(kMsgCommand, MakeCommandW(TapAreaId(c.button), kNotifyClicked));
-    EXPECT_EQ(keyboard_->sent, c.sent);
+    EXPECT_EQ(keyboard_->sent(), c.sent);
   }
 }
 

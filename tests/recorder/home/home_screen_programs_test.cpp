@@ -62,9 +62,9 @@ TEST_F(HomePrograms, ThePowerKeyGoesDownOnlyAndStartPressesTheWindowsKey) {
   SetHomeFunction(B::Button2, F::Start);
   Home().RunHomeFunction(B::Button1);
   Home().RunHomeFunction(B::Button2);
-  const std::vector<RecordingKeyboard::Sent> sent = {
+  const std::vector<RecordingKeyboard::SentKey> sent = {
       {kKeyPower, false}, {kKeyWindows, false}, {kKeyWindows, true}};
-  EXPECT_EQ(keyboard_->sent, sent);
+  EXPECT_EQ(keyboard_->sent(), sent);
 }
 
 TEST(DeviceProcesses, StartsOnlyWhatIsInstalledAtThePath) {

@@ -27,13 +27,13 @@ TEST_F(RecorderStartup, TheLaunchKeyCountsOnlyWhenStillDownAfterASecond) {
     HomeDeviceOptions options;
     options.appKeys = c.appKeys;
     Open(options);
-    keyboard_->real()->SendKey(kKeyApp1, false);
+    keyboard_->target()->SendKey(kKeyApp1, false);
     ui().ProcessEvents();
     int waited = 0;
     app_->sleep = [&](int ms) {
       waited = ms;
       if (c.releasedDuringWait) {
-        keyboard_->real()->SendKey(kKeyApp1, true);
+        keyboard_->target()->SendKey(kKeyApp1, true);
         ui().ProcessEvents();
       }
     };
@@ -41,7 +41,7 @@ TEST_F(RecorderStartup, TheLaunchKeyCountsOnlyWhenStillDownAfterASecond) {
     EXPECT_EQ(app_->launchedByKey(), c.launched);
     EXPECT_EQ(app_->launchKey(), c.launched ? kKeyApp1 : 0);
     EXPECT_EQ(waited, c.appKeys.empty() ? 0 : kLaunchKeyHoldMs);
-    keyboard_->real()->SendKey(kKeyApp1, true);
+    keyboard_->target()->SendKey(kKeyApp1, true);
     ui().ProcessEvents();
   }
 }
