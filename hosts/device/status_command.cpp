@@ -47,8 +47,10 @@ int StatusCommand(const std::string& deviceDir) {
   const std::string zone = ini.GetOr("clock", "zone", "");
   std::printf("  time zone: %s\n", zone.empty() ? "the host's" : zone.c_str());
   const DaemonState daemon = QueryDeviceDaemon(device->paths());
-  if (daemon.running) {
+  if (daemon.running && daemon.pid > 0) {
     std::printf("  daemon: running (pid %d)\n", daemon.pid);
+  } else if (daemon.running) {
+    std::printf("  daemon: starting\n");
   } else {
     std::printf("  daemon: not running\n");
   }

@@ -116,7 +116,9 @@ bool SetDeviceClock(const DevicePaths& paths, FileTime now, std::string* error) 
         std::string ignored;
         ReadClockSettings(ini, &settings, &ignored);
         clock::ApplyTimeZone(settings.zone);
-        const std::int64_t ms = (static_cast<std::int64_t>(now) - clock::HostLocalTicks()) / 10'000;
+        // Rounded up to the millisecond, so that the clock shows now or just after it.
+        const std::int64_t ticks = static_cast<std::int64_t>(now) - clock::HostLocalTicks();
+        const std::int64_t ms = ticks >= 0 ? (ticks + 9'999) / 10'000 : ticks / 10'000;
         if (ms > kHundredYearsMs || ms < -kHundredYearsMs) {
           *error = "the device's clock stays within 100 years of the host's";
           return false;

@@ -50,11 +50,13 @@ bool HeldElsewhere(int fd) {
 }
 
 int ReadPid(int fd) {
-  char text[24] = {};
-  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  char text[kPidTextSize + 1] = {};
+  const ssize_t n = ::pread(fd, text, kPidTextSize, 0);
   if (n <= 0) return 0;
   int pid = 0;
-  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (ssize_t i = 0; i < n; ++i) {
+    if (text[i] == ' ') continue;
+    if (text[i] < '0' || text[i] > '9') break;
     pid = pid * 10 + (text[i] - '0');
     if (pid > 1 << 24) return 0;
   }
@@ -62,19 +64,17 @@ int ReadPid(int fd) {
 }
 
 void WritePid(int fd, int pid) {
-  char digits[16];
-  int n = 0;
+  // Always the whole, fixed-size text in one write, so that a reader never sees a part.
+  char text[kPidTextSize];
+  for (char& c : text) c = ' ';
+  text[kPidTextSize - 1] = '\n';
+  int at = kPidTextSize - 2;
   do {
-    digits[n++] = static_cast<char>('0' + pid % 10);
+    text[at--] = static_cast<char>('0' + pid % 10);
     pid /= 10;
-  } while (pid > 0 && n < 15);
-  char text[17];
-  for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
-  text[n] = '\n';
-  if (::ftruncate(fd, 0) == 0) {
-    ssize_t ignored = ::pwrite(fd, text, static_cast<std::size_t>(n + 1), 0);
-    (void)ignored;
-  }
+  } while (pid > 0 && at >= 0);
+  ssize_t ignored = ::pwrite(fd, text, kPidTextSize, 0);
+  (void)ignored;
 }
 
 }  // namespace plx::daemon

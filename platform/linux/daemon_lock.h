@@ -24,9 +24,11 @@ int OpenLockFile(const DevicePaths& paths, bool create, std::string* error);
 bool TryLock(int fd);
 // Whether another open file holds the lock now (a test; nothing is taken).
 bool HeldElsewhere(int fd);
-// The pid written in the file; 0 when none.
+// The pid written in the file; 0 when none (or 0 was written: a daemon is being started).
 int ReadPid(int fd);
-// Writes pid as the file's text. Only async-signal-safe calls, for a forked child.
+// Writes pid as the file's text, always kPidTextSize bytes in one write. Only
+// async-signal-safe calls, for a forked child.
+inline constexpr int kPidTextSize = 12;
 void WritePid(int fd, int pid);
 
 }  // namespace plx::daemon

@@ -39,13 +39,26 @@ bool EnsureDeviceDaemon(const DevicePaths& paths, std::string* error) {
   std::string why;
   int lock = daemon::OpenLockFile(paths, true, &why);
   if (lock < 0) return Fail(error, "cannot start the device daemon: " + why);
-  if (!daemon::TryLock(lock)) {
+  // Held: a daemon runs, or another program is starting one right now; that one is there
+  // once its pid is written. A starter that failed lets go of the lock: then try again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!daemon::TryLock(lock)) {
     const int code = errno;
-    ::close(lock);
-    // Held: a daemon runs, or another program is handing it the lock right now.
-    if (code == EAGAIN || code == EACCES) return true;
-    return Fail(error, std::string("cannot start the device daemon: ") + std::strerror(code));
+    if (code != EAGAIN && code != EACCES) {
+      ::close(lock);
+      return Fail(error, std::string("cannot start the device daemon: ") + std::strerror(code));
+    }
+    if (daemon::ReadPid(lock) > 0) {
+      ::close(lock);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::close(lock);
+      return Fail(error, "the device daemon another program started did not come up");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  daemon::WritePid(lock, 0);  // none yet: the last daemon's pid is no more
   const std::string program = HostProgramFolder() + "/plxdevice";
   if (::access(program.c_str(), X_OK) != 0) {
     ::close(lock);

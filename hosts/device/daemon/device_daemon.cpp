@@ -32,10 +32,10 @@ int DeviceDaemon::Run() {
     while (started > 0) services_[--started].service->Stop();
     return 1;
   }
+  for (Entry& e : services_) e.wake = e.service->Run(DaemonWake::kStart);
   std::string names;
   for (const Entry& e : services_) names += (names.empty() ? "" : ", ") + e.service->Name();
-  host_.Log("daemon started: " + names);
-  for (Entry& e : services_) e.wake = e.service->Run(DaemonWake::kStart);
+  host_.Log("daemon running: " + names);
 
   for (;;) {
     const DaemonEvent event = host_.Wait(TimeToNextWake());
