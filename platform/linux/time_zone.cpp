@@ -59,6 +59,10 @@ bool KnownZoneName(const std::string& name) {
   return file && std::string(magic, 4) == "TZif";
 }
 
+// The TZ the first program of a chain started with (empty: none), for the programs it
+// starts.
+constexpr char kHostTzVariable[] = "PLX_HOST_TZ";
+
 std::mutex zoneLock;
 bool zoneChanged = false;           // TZ was set from a zone setting at least once
 std::optional<std::string> hostTz;  // the TZ the process started with
@@ -94,7 +98,12 @@ bool ApplyTimeZone(const std::string& zone) {
   std::string tz, why;
   if (!TzValueOf(zone, &tz, &why)) return false;
   if (!zoneChanged) {
-    if (const char* value = std::getenv("TZ")) hostTz = value;
+    // The host's own zone; a program started by one that had set the device's zone finds
+    // it in kHostTzVariable, since its TZ is the device's.
+    const char* passed = std::getenv(kHostTzVariable);
+    const char* value = passed ? (*passed ? passed : nullptr) : std::getenv("TZ");
+    if (value) hostTz = value;
+    if (!passed) ::setenv(kHostTzVariable, hostTz ? hostTz->c_str() : "", 1);
     zoneChanged = true;
   }
   if (!tz.empty()) {

@@ -230,6 +230,26 @@ TEST(DaemonProgram, KilledAndRestartedItFiresWhatPassedMeanwhileOnceAndNothingTw
             (std::multiset<std::string>{"before", "first", "second", "AppRunAfterTimeChange"}));
 }
 
+TEST(DaemonProgram, AProgramItStartedKeepsNothingOfItWhenItEnds) {
+  DaemonDevice device;
+  // A program that goes on running after the daemon has ended.
+  const std::string sleeper = device.paths().fs + "/Windows/sleeper.exe";
+  const std::string started = device.paths().root + "/sleeper-started";
+  WriteFile(sleeper, "#!/bin/sh\necho $$ > '" + started + "'\nexec sleep 30\n");
+  ::chmod(sleeper.c_str(), 0755);
+  ASSERT_EQ(device.Plxdevice("start").status, 0);
+  const int first = device.Pid();
+  device.Add(u"\\Windows\\sleeper.exe", u"", device.Now());
+  ASSERT_TRUE(WaitFor([&] { return !ReadFile(started).empty(); })) << device.Log();
+  const int sleeperPid = std::atoi(ReadFile(started).c_str());
+  const ProgramRun stop = device.Plxdevice("stop");
+  EXPECT_EQ(stop.status, 0) << stop.output;
+  EXPECT_FALSE(QueryDeviceDaemon(device.paths()).running) << "the lock went with the daemon";
+  ASSERT_EQ(device.Plxdevice("start").status, 0);
+  EXPECT_NE(device.Pid(), first);
+  if (sleeperPid > 0) ::kill(sleeperPid, SIGKILL);
+}
+
 // Formats a device time for plxdevice time set.
 std::string TimeText(FileTime time) { return FormatSystemTime(FileTimeToSystemTime(time)); }
 
