@@ -191,10 +191,10 @@ class LinuxDaemonHost : public DaemonHost {
         timeout ? std::max<std::int64_t>(timeout->count(), 1) : 366LL * 86400 * 1'000'000'000;
     const std::int64_t at =
         static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec + wait;
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
-    spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
-    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr);
   }
 
   // Reads the pending inotify events: true when the device went away; *changed when the
