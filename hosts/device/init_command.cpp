@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "alarm_player_install.h"
 #include "commands.h"
 #include "platform/device.h"
 #include "platform/ini_file.h"
@@ -41,8 +42,12 @@ IniFile DefaultSettings(bool soundCard) {
                         "key, for example F5 = 0xC1 (the README lists the defaults).");
   ini.SetSectionComment("clock",
                         "start = YYYY-MM-DD HH:MM:SS runs the device's clock from that time "
-                        "whenever a program starts; empty: the host's local time.");
+                        "whenever a program starts; empty: the host's local time. offset "
+                        "(seconds) and zone (Europe/Paris, +02:00; empty: the host's) are "
+                        "what plxdevice time set|shift|zone write.");
   ini.Set("clock", "start", "");
+  ini.Set("clock", "offset", "");
+  ini.Set("clock", "zone", "");
   ini.SetSectionComment("audio",
                         "backend = alsa (the real microphone and speaker through the ALSA "
                         "devices alsa_capture and alsa_playback) or virtual (input = silence, "
@@ -95,6 +100,7 @@ int InitCommand(const std::string& deviceDir) {
   std::string error;
   auto device = Device::Open(deviceDir, &error);
   if (!device) return Fail(error);
+  if (!InstallAlarmPlayer(*device->platform().fs, &error)) return Fail(error);
   std::printf("Created the device at %s (audio: %s).\n", deviceDir.c_str(),
               soundCard ? "the sound card through ALSA" : "virtual, no sound card found");
   return 0;

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
+#include "platform/daemon.h"
 #include "platform/device.h"
 #include "platform/fs_device.h"
 #include "platform/msgbox.h"
@@ -43,6 +44,16 @@ int StatusCommand(const std::string& deviceDir) {
   std::printf("  platform version: %d.%d\n", p.info->platformMajorVersion,
               p.info->platformMinorVersion);
   std::printf("  clock: %s\n", FormatSystemTime(p.clock->LocalTime()).c_str());
+  const std::string zone = ini.GetOr("clock", "zone", "");
+  std::printf("  time zone: %s\n", zone.empty() ? "the host's" : zone.c_str());
+  const DaemonState daemon = QueryDeviceDaemon(device->paths());
+  if (daemon.running && daemon.pid > 0) {
+    std::printf("  daemon: running (pid %d)\n", daemon.pid);
+  } else if (daemon.running) {
+    std::printf("  daemon: starting\n");
+  } else {
+    std::printf("  daemon: not running\n");
+  }
   std::printf("  audio: %s\n", ini.GetOr("audio", "backend", "virtual").c_str());
   for (const auto& line : p.audio->DescribeDevices()) std::printf("    %s\n", line.c_str());
   std::printf("ALSA devices of this machine\n");

@@ -78,7 +78,10 @@ bool ParseCommandLine(int argc, char** argv, ProgramKind kind, CommandLine* line
     const bool help = arg == "--help" || arg == "-h";
     const char* takes =
         windows ? " (the options are --device DIR, --script FILE, --scale N)" : " (see --help)";
-    if (arg.size() > 1 && arg[0] == '-' && !(help && !windows)) {
+    // A tool's word may be a negative number ("time shift -3600"), not an option.
+    const bool negativeNumber = !windows && arg.size() > 1 && arg[0] == '-' &&
+                                arg[1] >= '0' && arg[1] <= '9';
+    if (arg.size() > 1 && arg[0] == '-' && !(help && !windows) && !negativeNumber) {
       *error = "unknown option " + arg + takes;
       return false;
     }

@@ -84,15 +84,8 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   s->info.platformMajorVersion = s->config.GetInt("device", "platform_major", 5);
   s->info.platformMinorVersion = s->config.GetInt("device", "platform_minor", 2);
 
-  std::optional<SystemTime> start;
-  if (auto text = s->config.Get("clock", "start"); text && !text->empty()) {
-    start = ParseSystemTime(*text);
-    if (!start) {
-      if (error) *error = "device.ini: [clock] start is not YYYY-MM-DD HH:MM:SS: " + *text;
-      return nullptr;
-    }
-  }
-  s->clock = MakeHostClock(start);
+  // The clock follows device.ini's [clock] section (checked above), also when it changes.
+  s->clock = MakeDeviceClock(s->paths.ini, s->config);
   s->messageBoxes = std::make_unique<ConsoleMessageBoxes>(u"");
   s->fs = MakeDeviceFileSystem(s->paths, s->config);
 

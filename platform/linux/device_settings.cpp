@@ -70,12 +70,8 @@ bool CheckDevice(const IniFile& config, std::string* problem) {
 bool CheckDisplayAndClock(const IniFile& config, std::string* problem) {
   int scale = 0;
   if (!WholeInRange(config, "display", "scale", 1, 8, 2, &scale, problem)) return false;
-  if (auto start = config.Get("clock", "start");
-      start && !start->empty() && !ParseSystemTime(*start)) {
-    *problem = Problem("clock", "start", *start, "not a time YYYY-MM-DD HH:MM:SS");
-    return false;
-  }
-  return true;
+  ClockSettings clock;
+  return ReadClockSettings(config, &clock, problem);
 }
 
 bool CheckCards(const IniFile& config, std::string* problem) {

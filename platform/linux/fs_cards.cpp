@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "device_ini_lock.h"
 #include "fs_names.h"
 #include "platform/text.h"
 
@@ -32,24 +33,6 @@ bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-// An exclusive lock on run/cards.lock for the life of the object.
-class CardLock {
- public:
-  explicit CardLock(const DevicePaths& paths) {
-    ::mkdir(paths.run.c_str(), 0700);
-    fd_ = ::open((paths.run + "/cards.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-  }
-  ~CardLock() {
-    if (fd_ >= 0) ::close(fd_);  // releases the lock
-  }
-  CardLock(const CardLock&) = delete;
-  CardLock& operator=(const CardLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 }  // namespace
 
@@ -223,7 +206,7 @@ bool SetCardInserted(const DevicePaths& paths, const std::string& name, bool ins
     if (error) *error = why;
     return false;
   };
-  CardLock lock(paths);
+  DeviceIniLock lock(paths);
   IniFile config;
   if (!config.Load(paths.ini)) return fail("cannot read " + paths.ini);
   for (const Card& card : CardsFromConfig(config, paths)) {

@@ -37,7 +37,8 @@ class DeviceProcesses : public Processes {
  public:
   explicit DeviceProcesses(const DevicePaths& paths) : paths_(paths) {}
 
-  bool StartProgram(const std::u16string& devicePath) override {
+  bool StartProgram(const std::u16string& devicePath,
+                    const std::u16string& commandLine) override {
     std::string host;
     if (!HostPathOf(devicePath, &host)) return false;
     struct stat st {};
@@ -55,7 +56,8 @@ class DeviceProcesses : public Processes {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {host.data(), nullptr};
+    std::string argument = N(commandLine);
+    char* argv[] = {host.data(), commandLine.empty() ? nullptr : argument.data(), nullptr};
 
     const pid_t child = fork();
     if (child < 0) return false;
@@ -74,9 +76,14 @@ class DeviceProcesses : public Processes {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
+  std::unique_ptr<NamedMutex> CreateNamedMutex(const std::u16string& name, bool initialOwner,
+                                               bool* existed, ErrorCode* error) override {
+    return CreateNamedMutexIn(paths_.run, name, initialOwner, existed, error);
+  }
+
  private:
   // The host path of a device path below fs/; false for a path that is not absolute or
-  // names "." or "..".
+  // names "." or "..", or a component holding the host's separator.
   bool HostPathOf(const std::u16string& path, std::string* host) const {
     if (path.empty() || path[0] != u'\\') return false;
     std::string dir = paths_.fs;
@@ -88,6 +95,9 @@ class DeviceProcesses : public Processes {
       start = end + 1;
       if (component.empty()) continue;
       if (component == u"." || component == u"..") return false;
+      // A host separator inside a component would walk the host's folders ("a/../..").
+      if (component.find_first_of(std::u16string_view(u"/\0", 2)) != std::u16string::npos)
+        return false;
       const std::string name = FindEntry(dir, component);
       if (name.empty()) return false;
       dir += "/" + name;
@@ -103,6 +113,15 @@ class DeviceProcesses : public Processes {
 
 std::unique_ptr<Processes> MakeDeviceProcesses(const DevicePaths& paths) {
   return std::make_unique<DeviceProcesses>(paths);
+}
+
+std::string HostProgramFolder() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  const std::string exe(buffer, static_cast<std::size_t>(n));
+  const std::size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
 }  // namespace plx

@@ -1,4 +1,5 @@
 // Programs started by path, for tests: notes every start; those listed as installed start.
+// Named mutexes are the real ones, kept in runDir when a test gives one.
 #pragma once
 
 #include <string>
@@ -11,15 +12,27 @@ namespace plx::testing {
 
 class RecordingProcesses : public Processes {
  public:
-  bool StartProgram(const std::u16string& path) override {
+  using Processes::StartProgram;
+  bool StartProgram(const std::u16string& path, const std::u16string& commandLine) override {
     started.push_back(N(path));
+    commandLines.push_back(N(commandLine));
     for (const std::string& p : installed) {
       if (p == N(path)) return true;
     }
     return false;
   }
+  std::unique_ptr<NamedMutex> CreateNamedMutex(const std::u16string& name, bool initialOwner,
+                                               bool* existed, ErrorCode* error) override {
+    if (runDir.empty()) {
+      if (error) *error = kErrorNotSupported;
+      return nullptr;
+    }
+    return CreateNamedMutexIn(runDir, name, initialOwner, existed, error);
+  }
   std::vector<std::string> started;
+  std::vector<std::string> commandLines;  // beside started, one each
   std::vector<std::string> installed;
+  std::string runDir;  // where the named mutexes live; empty: CreateNamedMutex fails
 };
 
 }  // namespace plx::testing

@@ -8,6 +8,7 @@
 #include "common/app_name.h"
 #include "platform/command_line.h"
 #include "platform/context.h"
+#include "platform/daemon.h"
 #include "platform/device.h"
 #include "platform/device_settings.h"
 #include "platform/process.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     ReportStartFailure(argc, argv, line, kRecorderName, error);
     return 1;
   }
+  if (!EnsureDeviceDaemon(device->paths(), &error))
+    std::fprintf(stderr, "Parlivox: %s\n", error.c_str());
   Platform& platform = device->platform();
   std::unique_ptr<Processes> processes = MakeDeviceProcesses(device->paths());
   platform.processes = processes.get();
