@@ -43,7 +43,7 @@ std::vector<Card> CardsFromConfig(const IniFile& config, const DevicePaths& path
     std::string folder = config.GetOr(section, "folder", "");
     if (CheckNewName(name) != kErrorSuccess || folder.empty()) continue;
     bool duplicate = std::any_of(cards.begin(), cards.end(),
-                                 [&](const Card& c) { return EqualNoCase(c.name, name); });
+                                 [&](const Card& c) { return EqualIgnoringCase(c.name, name); });
     if (duplicate) continue;
     if (folder.front() != '/') folder = AbsolutePath(paths.root + "/" + folder);
     cards.push_back(Card{section, name, folder, config.GetBool(section, "inserted", true)});
@@ -168,7 +168,7 @@ void CardNotifier::Run() {
 void CardNotifier::Check() {
   std::vector<Mounted> now = PresentNow();
   auto same = [](const Mounted& a, const Mounted& b) {
-    return EqualNoCase(a.name, b.name) && a.hostFolder == b.hostFolder;
+    return EqualIgnoringCase(a.name, b.name) && a.hostFolder == b.hostFolder;
   };
   auto holds = [&](const std::vector<Mounted>& list, const Mounted& m) {
     return std::any_of(list.begin(), list.end(), [&](const Mounted& x) { return same(x, m); });
@@ -210,7 +210,7 @@ bool SetCardInserted(const DevicePaths& paths, const std::string& name, bool ins
   IniFile config;
   if (!config.Load(paths.ini)) return fail("cannot read " + paths.ini);
   for (const Card& card : CardsFromConfig(config, paths)) {
-    if (!EqualNoCase(card.name, W(name))) continue;
+    if (!EqualIgnoringCase(card.name, W(name))) continue;
     if (card.inserted == inserted) return true;
     config.Set(card.section, "inserted", inserted ? "yes" : "no");
     if (!config.Save(paths.ini)) return fail("cannot write " + paths.ini);

@@ -118,14 +118,14 @@ class DeviceFileSystem : public FileSystem {
       if (!fs::MatchesPattern(name, wanted)) continue;
       // A card hides an fs/ entry of its name.
       if (root && std::any_of(mounts.begin(), mounts.end(), [&](const fs::Resolver::Mount& m) {
-            return fs::EqualNoCase(m.name, name);
+            return EqualIgnoringCase(m.name, name);
           }))
         continue;
       std::string real = fs::Resolver::RealEntry(folder.volume, folder.real + "/" + host);
       FindData data;
       if (real.empty() || !fs::ReadFindData(real, &data)) continue;
       data.name = name;
-      found.push_back(Found{fs::FoldCase(name), std::move(data)});
+      found.push_back(Found{FoldCase(name), std::move(data)});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
       return fs::FindOrderLess(a.folded, a.data.name, b.folded, b.data.name);

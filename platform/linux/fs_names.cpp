@@ -1,7 +1,5 @@
 #include "fs_names.h"
 
-#include <QChar>
-
 #include "platform/text.h"
 
 namespace plx::fs {
@@ -52,30 +50,6 @@ bool Match(std::u16string_view name, std::u16string_view pattern) {
 }
 
 }  // namespace
-
-std::u16string FoldCase(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1])) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    char32_t folded = QChar::toCaseFolded(c);
-    if (QChar::requiresSurrogates(folded)) {
-      out.push_back(QChar::highSurrogate(folded));
-      out.push_back(QChar::lowSurrogate(folded));
-    } else {
-      out.push_back(static_cast<char16_t>(folded));
-    }
-  }
-  return out;
-}
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  return FoldCase(a) == FoldCase(b);
-}
 
 bool FindOrderLess(const std::u16string& foldedA, const std::u16string& a,
                    const std::u16string& foldedB, const std::u16string& b) {

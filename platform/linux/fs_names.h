@@ -1,5 +1,6 @@
-// Handheld names and paths: splitting, checking, case-insensitive comparison and wildcard
-// matching. Pure functions, no host access.
+// Handheld names and paths: splitting, checking, ordering and wildcard matching (names
+// compare ignoring case with FoldCase and EqualIgnoringCase of platform/text.h). Pure
+// functions, no host access.
 #pragma once
 
 #include <string>
@@ -7,12 +8,9 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace plx::fs {
-
-// Unicode simple case folding, for comparing names the way the handheld does.
-std::u16string FoldCase(std::u16string_view text);
-bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
 // The order of Find: case-insensitive, exact code units breaking ties. Takes the folded
 // forms as well so that a sort folds each name once.

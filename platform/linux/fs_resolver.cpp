@@ -91,7 +91,7 @@ bool Resolver::Resolve(const std::vector<std::u16string>& components, Resolved* 
   std::string volume;
   if (!components.empty()) {
     for (const Mount& mount : Mounts()) {
-      if (!EqualNoCase(mount.name, components[0])) continue;
+      if (!EqualIgnoringCase(mount.name, components[0])) continue;
       volume = mount.real;
       out->cardName = mount.name;
       first = 1;

@@ -7,24 +7,22 @@ namespace plx {
 
 CreateFolderDialogLogic::CreateFolderDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes,
                                                  NameDialogView* view, std::u16string folder)
-    : fs_(fs), messageBoxes_(messageBoxes), view_(view), folder_(std::move(folder)) {}
+    : NameDialogLogic(fs, messageBoxes, view), folder_(std::move(folder)) {}
 
 void CreateFolderDialogLogic::Open() {
   name_.clear();
-  view_->SetEditText(u"");
+  NameDialogLogic::Open();
 }
 
 void CreateFolderDialogLogic::Ok() {
   name_ = TrimWhiteSpace(view_->EditText());
   if (name_.empty()) {
-    Warn(kEnterFolderNameText);
-    view_->FocusEdit();
+    WarnAndFocus(kEnterFolderNameText);
     return;
   }
   // The dot keeps "." and ".." out as well as names that look like files.
   if (HasReservedFolderNameCharacter(name_)) {
-    Warn(kFolderNameCharactersText);
-    view_->FocusEdit();
+    WarnAndFocus(kFolderNameCharactersText);
     return;
   }
   if (!fs_->CreateDirectory(folder_ + name_)) Warn(kFolderNameExistsText);
@@ -34,12 +32,6 @@ void CreateFolderDialogLogic::Ok() {
 void CreateFolderDialogLogic::Cancel() {
   name_.clear();
   view_->End(kIdCancel);
-}
-
-void CreateFolderDialogLogic::Clear() { view_->SetEditText(u""); }
-
-void CreateFolderDialogLogic::Warn(const char16_t* text) {
-  messageBoxes_->Show(view_->MessageOwner(), text, kWarningCaption, kMbOk | kMbIconWarning);
 }
 
 }  // namespace plx

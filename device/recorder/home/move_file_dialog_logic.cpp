@@ -7,13 +7,9 @@ namespace plx {
 MoveFileDialogLogic::MoveFileDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes,
                                          NameDialogView* view, std::u16string sourceFolder,
                                          std::u16string fileName)
-    : fs_(fs),
-      messageBoxes_(messageBoxes),
-      view_(view),
+    : NameDialogLogic(fs, messageBoxes, view),
       sourceFolder_(std::move(sourceFolder)),
       fileName_(std::move(fileName)) {}
-
-void MoveFileDialogLogic::Open() { view_->SetEditText(u""); }
 
 void MoveFileDialogLogic::Ok() {
   std::u16string destination = view_->EditText();
@@ -33,13 +29,5 @@ void MoveFileDialogLogic::Ok() {
 }
 
 void MoveFileDialogLogic::Cancel() { view_->End(kIdCancel); }
-
-void MoveFileDialogLogic::Clear() { view_->SetEditText(u""); }
-
-void MoveFileDialogLogic::Help() { view_->ShowHelp(); }
-
-void MoveFileDialogLogic::Warn(const char16_t* text) {
-  messageBoxes_->Show(view_->MessageOwner(), text, kWarningCaption, kMbOk | kMbIconWarning);
-}
 
 }  // namespace plx

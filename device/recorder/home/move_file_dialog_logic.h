@@ -5,26 +5,22 @@
 
 #include <string>
 
-#include "platform/fs.h"
-#include "platform/msgbox.h"
-#include "recorder/home/name_dialog_view.h"
+#include "recorder/home/name_dialog_logic.h"
 
 namespace plx {
 
 // The edit field takes at most this many characters.
 inline constexpr int kMoveDestinationMaxLength = 100;
 
-class MoveFileDialogLogic {
+class MoveFileDialogLogic : public NameDialogLogic {
  public:
   // sourceFolder ends in a backslash; fs, messageBoxes and view outlive this object.
   MoveFileDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes, NameDialogView* view,
                       std::u16string sourceFolder, std::u16string fileName);
 
-  void Open();
   void Ok();
   void Cancel();
-  void Clear();
-  void Help();
+  using NameDialogLogic::Help;
 
   // Shown as "From:".
   const std::u16string& sourceFolder() const { return sourceFolder_; }
@@ -32,11 +28,6 @@ class MoveFileDialogLogic {
   const std::u16string& destination() const { return destination_; }
 
  private:
-  void Warn(const char16_t* text);
-
-  FileSystem* fs_;
-  MessageBoxes* messageBoxes_;
-  NameDialogView* view_;
   std::u16string sourceFolder_;
   std::u16string fileName_;
   std::u16string destination_;

@@ -8,14 +8,10 @@ namespace plx {
 RenameDialogLogic::RenameDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes,
                                      NameDialogView* view, std::u16string folder,
                                      std::u16string oldName)
-    : fs_(fs),
-      messageBoxes_(messageBoxes),
-      view_(view),
+    : NameDialogLogic(fs, messageBoxes, view),
       folder_(std::move(folder)),
       oldName_(std::move(oldName)),
       name_(oldName_) {}
-
-void RenameDialogLogic::Open() { view_->SetEditText(u""); }
 
 void RenameDialogLogic::Ok() {
   const std::u16string typed = view_->EditText();
@@ -24,8 +20,7 @@ void RenameDialogLogic::Ok() {
     return;
   }
   if (HasReservedFileNameCharacter(typed)) {
-    Warn(kFileNameCharactersText);
-    view_->FocusEdit();
+    WarnAndFocus(kFileNameCharactersText);
     return;
   }
   const std::u16string newName = WithWavExtension(typed);
@@ -43,14 +38,6 @@ void RenameDialogLogic::Ok() {
 void RenameDialogLogic::Cancel() {
   name_ = oldName_;
   view_->End(kIdCancel);
-}
-
-void RenameDialogLogic::Clear() { view_->SetEditText(u""); }
-
-void RenameDialogLogic::Help() { view_->ShowHelp(); }
-
-void RenameDialogLogic::Warn(const char16_t* text) {
-  messageBoxes_->Show(view_->MessageOwner(), text, kWarningCaption, kMbOk | kMbIconWarning);
 }
 
 }  // namespace plx

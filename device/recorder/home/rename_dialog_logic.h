@@ -4,27 +4,22 @@
 
 #include <string>
 
-#include "platform/fs.h"
-#include "platform/msgbox.h"
-#include "recorder/home/name_dialog_view.h"
+#include "recorder/home/name_dialog_logic.h"
 
 namespace plx {
 
 // The edit field takes at most this many characters.
 inline constexpr int kRenameMaxLength = 20;
 
-class RenameDialogLogic {
+class RenameDialogLogic : public NameDialogLogic {
  public:
   // folder ends in a backslash; fs, messageBoxes and view outlive this object.
   RenameDialogLogic(FileSystem* fs, MessageBoxes* messageBoxes, NameDialogView* view,
                     std::u16string folder, std::u16string oldName);
 
-  // When the dialog opens: the edit field is empty.
-  void Open();
   void Ok();
   void Cancel();
-  void Clear();
-  void Help();
+  using NameDialogLogic::Help;
 
   // The name shown as the old name.
   const std::u16string& oldName() const { return oldName_; }
@@ -33,11 +28,6 @@ class RenameDialogLogic {
   const std::u16string& name() const { return name_; }
 
  private:
-  void Warn(const char16_t* text);
-
-  FileSystem* fs_;
-  MessageBoxes* messageBoxes_;
-  NameDialogView* view_;
   std::u16string folder_;
   std::u16string oldName_;
   std::u16string name_;
