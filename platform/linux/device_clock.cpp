@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "file_signature.h"
 #include "platform/clock_settings.h"
 #include "platform/ini_file.h"
 #include "time_zone.h"
@@ -36,30 +37,16 @@ class DeviceClock : public Clock {
   }
 
  private:
-  struct Signature {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Signature&) const = default;
-  };
-
   static std::chrono::steady_clock::duration Steady() {
     return std::chrono::steady_clock::now().time_since_epoch();
   }
 
-  Signature Look() const {
-    struct stat st {};
-    if (::stat(iniPath_.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size,
-            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-  }
+  FileSignature Look() const { return LookAtFile(iniPath_); }
 
   // Reads device.ini again when it changed since the last look. A file that cannot be
   // read or holds no usable clock (being rewritten, say) leaves the clock as it was.
   void Follow() const {
-    const Signature now = Look();
+    const FileSignature now = Look();
     if (now == seen_) return;
     seen_ = now;
     IniFile config;
@@ -84,7 +71,7 @@ class DeviceClock : public Clock {
 
   const std::string iniPath_;
   mutable std::mutex mutex_;
-  mutable Signature seen_;
+  mutable FileSignature seen_;
   mutable std::string start_;  // the start time in force; empty: offset applies
   mutable std::int64_t offsetTicks_ = 0;
 };

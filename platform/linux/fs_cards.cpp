@@ -62,21 +62,11 @@ bool IsPresent(const Card& card) { return card.inserted && IsFolder(card.hostFol
 CardTable::CardTable(DevicePaths paths, const IniFile& config)
     : paths_(std::move(paths)), seen_(Look()), cards_(CardsFromConfig(config, paths_)) {}
 
-CardTable::Signature CardTable::Look() const {
-  Signature s;
-  struct stat st {};
-  if (::stat(paths_.ini.c_str(), &st) != 0) return s;
-  s.exists = true;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.size = st.st_size;
-  s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
-  return s;
-}
+FileSignature CardTable::Look() const { return LookAtFile(paths_.ini); }
 
 std::vector<Card> CardTable::All() {
   std::lock_guard lock(mutex_);
-  Signature now = Look();
+  FileSignature now = Look();
   // A device.ini that went missing keeps the cards last known.
   if (now.exists && !(now == seen_)) {
     IniFile config;

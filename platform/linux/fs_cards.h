@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_signature.h"
 #include "platform/device.h"
 #include "platform/fs.h"
 #include "platform/ini_file.h"
@@ -46,19 +47,11 @@ class CardTable {
   std::vector<Card> Present();
 
  private:
-  struct Signature {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Signature&) const = default;
-  };
-  Signature Look() const;
+  FileSignature Look() const;
 
   DevicePaths paths_;
   std::mutex mutex_;
-  Signature seen_;
+  FileSignature seen_;
   std::vector<Card> cards_;
 };
 
