@@ -16,17 +16,22 @@ void ReleaseNotification(const Platform& platform, AlarmRecord* record,
 
 }  // namespace
 
+bool StoreAlarm(const Platform& platform, RecordList& list, AlarmRecord* record,
+                AlarmDatabase& alarms, PreferencesRecord& settings) {
+  ReleaseNotification(platform, record, settings);
+  bool written = alarms.Write(record);
+  bool scheduled = ScheduleNextAlarm(platform, list, alarms, settings);
+  return written && scheduled;
+}
+
 bool SetAlarm(const Platform& platform, RecordList& list, AlarmRecord* record,
               const AlarmChoice& choice, AlarmDatabase& alarms, PreferencesRecord& settings) {
-  ReleaseNotification(platform, record, settings);
   record->alarmTime = choice.alarmTime;
   record->systemSound = choice.systemSound;
   record->vibrate = choice.vibrate;
   record->askBeforePlay = choice.askBeforePlay;
   record->pending = choice.alarmTime >= platform.clock->LocalFileTime();
-  bool written = alarms.Write(record);
-  bool scheduled = ScheduleNextAlarm(platform, list, alarms, settings);
-  return written && scheduled;
+  return StoreAlarm(platform, list, record, alarms, settings);
 }
 
 bool DeleteAlarm(const Platform& platform, RecordList& list, AlarmRecord* record,

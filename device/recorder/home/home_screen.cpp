@@ -1,11 +1,10 @@
 #include "recorder/home/home_screen.h"
 
-#include "common/alarm_notification.h"
 #include "common/app_name.h"
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/store.h"
-#include "recorder/alarms/alarm_schedule.h"
+#include "recorder/alarms/alarm_editing.h"
 #include "recorder/alarms/alarm_store_messages.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
@@ -37,10 +36,11 @@ HomeScreen::HomeScreen(const Platform& platform, RecorderRun* app, RecorderSessi
   StorageScreen* storageScreen = this;
   RecordingListView* listView = this;
   FileOperationsScreen* operationsScreen = this;
-  RecordingAlarms* recordingAlarms = this;
   folders_ = std::make_unique<StorageFolders>(platform_, settings_, storageScreen);
   list_ = std::make_unique<RecordingList>(platform_, &alarms_, settings_, listView);
-  fileOperations_ = std::make_unique<FileOperations>(platform_, operationsScreen, recordingAlarms);
+  listAlarms_ = std::make_unique<ListRecordingAlarms>(platform_, list_.get(), &alarms_, settings_);
+  fileOperations_ =
+      std::make_unique<FileOperations>(platform_, operationsScreen, listAlarms_.get());
 }
 
 HomeScreen::~HomeScreen() {
@@ -217,23 +217,17 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
       return 0;
     }
     case kMsgAlarmSet:
-      if (auto* entry = reinterpret_cast<AlarmRecord*>(l)) {
-        alarms_.Write(entry);
-        bool listed = false;
-        for (DatabaseRecord* record : list_->entries()) listed = listed || record == entry;
-        if (!listed) {
-          auto copy = std::make_unique<AlarmRecord>(*entry);
-          list_->entries().Append(std::unique_ptr<DatabaseRecord>(copy.release()));
-        }
-        ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
-        RedrawAll();
-      }
-      return 0;
     case kMsgAlarmDeleted:
       if (auto* entry = reinterpret_cast<AlarmRecord*>(l)) {
-        DropAlarmNotification(*entry);
-        alarms_.Delete(entry);
-        ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
+        const bool set = message == kMsgAlarmSet;
+        AlarmRecord* listed = ListedAlarm(entry, set);
+        if (listed == nullptr) listed = entry;
+        if (set)
+          StoreAlarm(platform_, list_->entries(), listed, alarms_, *settings_);
+        else
+          DeleteAlarm(platform_, list_->entries(), listed, alarms_, *settings_);
+        // The screen keeps showing its own record: it takes the stored id and flags.
+        if (listed != entry) entry->CopyStored(*listed);
         RedrawAll();
       }
       return 0;
@@ -252,12 +246,23 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
   }
 }
 
-void HomeScreen::DropAlarmNotification(AlarmRecord& entry) {
-  if (entry.notificationSet && settings_->alarmNotificationHandle != 0) {
-    ClearAlarmNotification(platform_, settings_->alarmNotificationHandle);
-    settings_->alarmNotificationHandle = 0;
+AlarmRecord* HomeScreen::ListedAlarm(AlarmRecord* entry, bool add) {
+  for (DatabaseRecord* record : list_->entries()) {
+    if (record == entry) return entry;
+    AlarmRecord* listed = AsAlarm(record);
+    if (listed != nullptr && entry->ObjectId() != 0 && listed->ObjectId() == entry->ObjectId()) {
+      // Whether the notification is this alarm's is the list's to know.
+      const bool held = listed->notificationSet;
+      listed->CopyStored(*entry);
+      listed->notificationSet = held;
+      return listed;
+    }
   }
-  entry.ClearAlarm();
+  if (!add) return nullptr;
+  auto copy = std::make_unique<AlarmRecord>(*entry);
+  AlarmRecord* listed = copy.get();
+  list_->entries().Append(std::move(copy));
+  return listed;
 }
 
 void HomeScreen::OnCommand(int id, int code) {

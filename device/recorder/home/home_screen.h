@@ -22,6 +22,7 @@
 #include "recorder/home/file_operations_screen.h"
 #include "recorder/home/home_key_gate.h"
 #include "recorder/home/home_screen_layout.h"
+#include "recorder/home/list_recording_alarms.h"
 #include "recorder/home/recording_alarms.h"
 #include "recorder/home/recording_list.h"
 #include "recorder/home/storage_folders.h"
@@ -69,8 +70,7 @@ inline constexpr char16_t kCantSetAlarmMessage[] = u"Can't Set +";
 class HomeScreen : public Dialog,
                    private RecordingListView,
                    private StorageScreen,
-                   private FileOperationsScreen,
-                   private RecordingAlarms {
+                   private FileOperationsScreen {
  public:
   // app may be null (the screen says so when it opens and runs without one); session is
   // the one the record/playback screen is handed, and outlives the screen.
@@ -141,7 +141,10 @@ class HomeScreen : public Dialog,
   void PressKey(int key);
   void Message(const std::u16string& text, const std::u16string& caption);
   void ShowMenuPopup(int menuId, int buttonId);
-  void DropAlarmNotification(AlarmRecord& entry);
+  // The list's own record for an entry the record/playback screen hands over: entry when
+  // it is listed, else the listed record with its object id (taking entry's alarm), else,
+  // when add, a copy of entry appended to the list; null when there is none.
+  AlarmRecord* ListedAlarm(AlarmRecord* entry, bool add);
 
   // Menu-mode keys on the two menu buttons.
   bool MenuButtonKey(int key);
@@ -184,13 +187,6 @@ class HomeScreen : public Dialog,
   int RunCreateFolderDialog() override;
   void RunFileInformationDialog(const std::u16string& fileName) override;
 
-  // RecordingAlarms.
-  bool FollowRename(int row, const std::u16string& fileName) override;
-  bool FollowMove(int row, const std::u16string& folder) override;
-  void DropAlarm(int row) override;
-  void Reschedule() override;
-  AlarmRecord* EntryOfRow(int row);
-
   const Platform& platform_;
   RecorderRun* app_;
   RecorderSession& session_;
@@ -201,6 +197,7 @@ class HomeScreen : public Dialog,
   PreferencesRecord* settings_;
   std::unique_ptr<StorageFolders> folders_;
   std::unique_ptr<RecordingList> list_;
+  std::unique_ptr<ListRecordingAlarms> listAlarms_;
   std::unique_ptr<FileOperations> fileOperations_;
   HomeKeyGate gate_;
   Menu fileMenu_;

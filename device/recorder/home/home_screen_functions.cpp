@@ -1,7 +1,7 @@
 // What each button function does on the home screen, and opening the record/playback
 // screen.
 #include "platform/keys.h"
-#include "recorder/alarms/alarm_schedule.h"
+#include "recorder/alarms/alarm_editing.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
@@ -190,13 +190,10 @@ void HomeScreen::RunAlarm() {
   if (!hooks.runAlarmSet) return;
   switch (hooks.runAlarmSet(*this, *entry)) {
     case 3:
-      alarms_.Write(entry);
-      ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
+      StoreAlarm(platform_, list_->entries(), entry, alarms_, *settings_);
       break;
     case 2:
-      DropAlarmNotification(*entry);
-      alarms_.Delete(entry);
-      ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
+      DeleteAlarm(platform_, list_->entries(), entry, alarms_, *settings_);
       break;
     case 0:
       Message(kCantSetAlarmMessage, u"");

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/ui.h"
-#include "recorder/alarms/alarm_schedule.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/recorder_run.h"
@@ -192,38 +191,6 @@ int HomeScreen::RunCreateFolderDialog() {
 
 void HomeScreen::RunFileInformationDialog(const std::u16string& fileName) {
   if (hooks.runFileInformation) hooks.runFileInformation(*this, activeFolder_, fileName);
-}
-
-// RecordingAlarms
-
-AlarmRecord* HomeScreen::EntryOfRow(int row) {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  return list_->EntryForName(list_->rows()[row].name);
-}
-
-bool HomeScreen::FollowRename(int row, const std::u16string& fileName) {
-  AlarmRecord* entry = EntryOfRow(row);
-  if (entry == nullptr) return true;
-  entry->fileName = fileName;
-  return entry->ObjectId() == 0 || alarms_.Write(entry);
-}
-
-bool HomeScreen::FollowMove(int row, const std::u16string& folder) {
-  AlarmRecord* entry = EntryOfRow(row);
-  if (entry == nullptr) return true;
-  entry->folderPath = folder;
-  return entry->ObjectId() == 0 || alarms_.Write(entry);
-}
-
-void HomeScreen::DropAlarm(int row) {
-  AlarmRecord* entry = EntryOfRow(row);
-  if (entry == nullptr || entry->ObjectId() == 0) return;
-  DropAlarmNotification(*entry);
-  alarms_.Delete(entry);
-}
-
-void HomeScreen::Reschedule() {
-  ScheduleNextAlarm(platform_, list_->entries(), alarms_, *settings_);
 }
 
 }  // namespace plx

@@ -54,6 +54,30 @@ TEST_F(HomeMessages, AnAlarmSetIsStoredAndScheduledAndADeletedOneGoesWithItsNoti
   EXPECT_EQ(Home().list().entries().size(), 1u);
 }
 
+TEST_F(HomeMessages, ARecordOfTheRecordScreenIsListedOnceAndDeletedWithItsListedCopy) {
+  // A recording made on the record/playback screen is not listed yet: the screen sends a
+  // record of its own.
+  AlarmRecord own;
+  own.fileName = u"new.WAV";
+  own.folderPath = Home().currentFolder();
+  own.alarmTime = SystemTimeToFileTime(SystemTime{2009, 3, 0, 15, 8, 0, 0, 0});
+  own.pending = true;
+  const std::size_t listed = Home().list().entries().size();
+  for (int time = 0; time < 2; ++time)
+    Home().Send(home::kMsgAlarmSet, 0, reinterpret_cast<std::intptr_t>(&own));
+  EXPECT_EQ(Home().list().entries().size(), listed + 1) << "one listed copy";
+  EXPECT_EQ(StoredIds(), std::vector<ObjectId>{own.ObjectId()});
+  EXPECT_TRUE(own.notificationSet) << "the screen's record follows the listed one";
+  EXPECT_EQ(platform_.notifications->List().size(), 1u);
+
+  Home().Send(home::kMsgAlarmDeleted, 0, reinterpret_cast<std::intptr_t>(&own));
+  EXPECT_TRUE(StoredIds().empty());
+  EXPECT_TRUE(platform_.notifications->List().empty()) << "the listed copy is not rescheduled";
+  EXPECT_EQ(app_->settings().alarmNotificationHandle, 0);
+  EXPECT_EQ(own.ObjectId(), 0u);
+  EXPECT_FALSE(own.pending);
+}
+
 TEST_F(HomeMessages, AnAlarmDeletedByAnotherProgramLeavesTheListEntry) {
   MakeFile(CardFolder() + "/a.WAV");
   AlarmRecord* entry = EntryWithAlarm(u"a.WAV");
