@@ -25,16 +25,16 @@ std::string DescribePcm(const WaveFormat& pcm) {
   std::string channels = pcm.channels == 1   ? "mono"
                          : pcm.channels == 2 ? "stereo"
                                              : std::to_string(pcm.channels) + " channels";
-  return std::to_string(pcm.samplesPerSec) + " Hz " + std::to_string(pcm.bitsPerSample) +
-         "-bit " + channels;
+  return std::to_string(pcm.samplesPerSec) + " Hz " + std::to_string(pcm.bitsPerSample) + "-bit " +
+         channels;
 }
 
-WaveResult PortAudioSystem::OpenDevicePort(Kind kind, std::uint32_t deviceId,
-                                           const WaveFormat& pcm,
+WaveResult PortAudioSystem::OpenDevicePort(Kind kind, std::uint32_t deviceId, const WaveFormat& pcm,
                                            std::unique_ptr<AudioPort>* port) {
   const bool capture = kind == Kind::kCapture;
   SetErrorDetail("");
-  WaveResult r = capture ? OpenCapturePort(deviceId, pcm, port) : OpenRenderPort(deviceId, pcm, port);
+  WaveResult r =
+      capture ? OpenCapturePort(deviceId, pcm, port) : OpenRenderPort(deviceId, pcm, port);
   if (r != kMmSysErrNoError && LastErrorDetail().empty()) {
     const std::string device = KindName(capture) + " " + std::to_string(deviceId);
     SetErrorDetail(r == kWaveErrBadFormat ? device + " does not take " + DescribePcm(pcm)

@@ -79,8 +79,8 @@ bool ParseCommandLine(int argc, char** argv, ProgramKind kind, CommandLine* line
     const char* takes =
         windows ? " (the options are --device DIR, --script FILE, --scale N)" : " (see --help)";
     // A tool's word may be a negative number ("time shift -3600"), not an option.
-    const bool negativeNumber = !windows && arg.size() > 1 && arg[0] == '-' &&
-                                arg[1] >= '0' && arg[1] <= '9';
+    const bool negativeNumber =
+        !windows && arg.size() > 1 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
     if (arg.size() > 1 && arg[0] == '-' && !(help && !windows) && !negativeNumber) {
       *error = "unknown option " + arg + takes;
       return false;

@@ -37,8 +37,7 @@ class DeviceProcesses : public Processes {
  public:
   explicit DeviceProcesses(const DevicePaths& paths) : paths_(paths) {}
 
-  bool StartProgram(const std::u16string& devicePath,
-                    const std::u16string& commandLine) override {
+  bool StartProgram(const std::u16string& devicePath, const std::u16string& commandLine) override {
     std::string host;
     if (!HostPathOf(devicePath, &host)) return false;
     struct stat st {};

@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QThread>
 #include <QPushButton>
+#include <QThread>
 #include <cstdio>
 
 #include "platform/text.h"

@@ -242,8 +242,8 @@ TEST(RecorderSession, TwoRecordersRecordingAtOnceGetAFileEach) {
       ASSERT_TRUE(SavePreferences(database, &settings));
     }
     const std::vector<std::string> script = {
-        "wait 2000", "press Right", "wait 3000", "press Down",  // record, stop
-        "wait 600",  "dump",        "press Down",               // home
+        "wait 2000", "press Right", "wait 3000",  "press Down",  // record, stop
+        "wait 600",  "dump",        "press Down",                // home
         "wait 800",  "tap 222 13",  "wait 300",
     };
     std::string command = "(";

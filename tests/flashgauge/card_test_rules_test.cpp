@@ -38,7 +38,7 @@ TEST(Speed, TellsRunsUnderAMillisecondAndDoesNotOverflowOrWrap) {
     std::uint64_t elapsedNs;
     std::int32_t speed;
   } cases[] = {
-      {65536, 0, 0},                  // no time measured
+      {65536, 0, 0},  // no time measured
       {262144, 1'000'000'000, 262144},
       {136, 500'000, 272000},         // the standard 32-bit write in half a millisecond
       {409600, 400'000, 1024000000},  // four files of 102,400 bytes in 0.4 ms

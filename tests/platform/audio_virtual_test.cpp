@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"CaptureGsmOnADeviceId", false, 1, WaveFormat::Gsm610(), kWaveErrBadFormat, 0,
                  "GSM 06.10 is coded only behind the wave mapper"},
         OpenCase{"CaptureGsmOnTheMapper", false, kWaveMapper, WaveFormat::Gsm610(), 0, 0, ""},
-        OpenCase{"CaptureNoSuchDevice", false, 7, WaveFormat::Pcm(8000, 8), kMmSysErrBadDeviceId,
-                 0, "no capture device 7"},
+        OpenCase{"CaptureNoSuchDevice", false, 7, WaveFormat::Pcm(8000, 8), kMmSysErrBadDeviceId, 0,
+                 "no capture device 7"},
         OpenCase{"CaptureUnknownTag", false, kWaveMapper,
                  [] {
                    WaveFormat f = WaveFormat::Pcm(8000, 16);

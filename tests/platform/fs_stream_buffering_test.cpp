@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, RefusedFlush,
     ::testing::Values(
         // 200 held + 200 passes the limit of 300: the held 200 go first and are cut short.
-        RefusalCase{"Write",
-                    [](FileStream& s) { return WriteString(s, Pattern(200, 1000)) != 0; }, true},
+        RefusalCase{"Write", [](FileStream& s) { return WriteString(s, Pattern(200, 1000)) != 0; },
+                    true},
         RefusalCase{"Flush", [](FileStream& s) { return s.Flush(); }, true},
         RefusalCase{"Seek", [](FileStream& s) { return s.Seek(0, SeekOrigin::kStart); }, true},
         RefusalCase{"Close", [](FileStream& s) { return s.Close(); }, false}),
@@ -270,14 +270,15 @@ TEST_P(ReadAhead, GivesTheFileInOrderAndStopsAtItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadAhead,
     ::testing::Values(
-        ReadAheadCase{"SmallReadsAcrossWindows", 1000, 256, {100, 100, 100, 100, 100, 100, 100,
-                                                             100, 100, 100, 100}},
+        ReadAheadCase{"SmallReadsAcrossWindows",
+                      1000,
+                      256,
+                      {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
         ReadAheadCase{"ReadsOfTheLimitAndMoreBetweenSmallOnes", 1000, 256, {10, 256, 300, 10, 500}},
         ReadAheadCase{"OddSizesAroundTheLimit", 777, 64, {1, 63, 64, 65, 3, 200, 500}},
         ReadAheadCase{"EndOnAWindowBoundary", 512, 128, {64, 64, 64, 64, 64, 64, 64, 64, 1}},
         ReadAheadCase{"FileShorterThanTheLimit", 50, 256, {20, 20, 20, 5}},
-        ReadAheadCase{"EmptyFile", 0, 64, {1}},
-        ReadAheadCase{"Off", 300, 0, {7, 100, 200}}),
+        ReadAheadCase{"EmptyFile", 0, 64, {1}}, ReadAheadCase{"Off", 300, 0, {7, 100, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadAheadPosition, SeekFromHereStartsAtTheBytesTaken) {

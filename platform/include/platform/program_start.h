@@ -28,8 +28,8 @@ struct WindowProgram {
 // Parses the command line (ProgramKind::kWindows) and checks the device folder; a
 // command line or a device that cannot be right starts nothing: "NAME: ERROR" on standard
 // error and 2. A device that will not open is reported (start_failure.h): 1. Otherwise
-// starts the device daemon if the program needs it, fills the device's context with its processes and the window system, sets the
-// program's resources, runs the program and returns 0.
+// starts the device daemon if the program needs it, fills the device's context with its processes
+// and the window system, sets the program's resources, runs the program and returns 0.
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program);
 
 }  // namespace plx

@@ -1,8 +1,8 @@
 // The device wrappers' buffer ring: one block, refused beyond its cap instead of asking
 // the machine for whatever a caller names.
-#include <gtest/gtest.h>
-
 #include "common/wave_buffer_ring.h"
+
+#include <gtest/gtest.h>
 
 namespace plx {
 namespace {

@@ -106,12 +106,7 @@ TEST(WaveInDevice, ReadReturnsAtOnceWhenNoBufferCanCome) {
        0,
        false,
        {"Device Open Error\r\nMicrophone: no sound hardware"}},
-      {"NoAudioService",
-       0,
-       0,
-       0,
-       true,
-       {"Device Open Error\r\nMicrophone: no audio service"}},
+      {"NoAudioService", 0, 0, 0, true, {"Device Open Error\r\nMicrophone: no audio service"}},
       {"DriverRefusesEveryBuffer", 0, kMmSysErrNoMemory, 0, false, {"error", "error"}},
       {"StartFails", 0, 0, kMmSysErrError, false, {"error"}},
   };

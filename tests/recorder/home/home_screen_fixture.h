@@ -48,7 +48,7 @@ struct HomeDeviceOptions {
   int height = 320;
   std::string oem = "Linux Handheld";
   bool card = true;
-  std::string appKeys;  // "CODE=PATH" line of [appkeys], or empty
+  std::string appKeys;     // "CODE=PATH" line of [appkeys], or empty
   bool windowBus = false;  // join the device's window bus, as the recorder does
 };
 

@@ -356,7 +356,8 @@ TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSays
   EXPECT_EQ(recording_.recPlusState, kRecPlusRecorded);
   std::vector<std::uint8_t> bytes = FileBytes("new.WAV");
   ExpectValidPcm(bytes);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()), PositionBytes(0, 4 * kBlock));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()),
+            PositionBytes(0, 4 * kBlock));
 }
 
 TEST_F(RecordScreenEngines, AVolumeThatFillsUpEndsTheRecordingInIdle) {
