@@ -29,6 +29,7 @@
 #include "recorder/core/wave_in_device.h"
 #include "recording_bench.h"
 #include "recording_message_boxes.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -105,10 +106,11 @@ int main(int argc, char** argv) {
     options.realTime = false;
     options.source = plx::WavFileSource(source, false);
     auto audio = plx::MakeVirtualAudio(std::move(options));
-    plx::Platform platform;
-    platform.fs = fs.get();
-    platform.audio = audio.get();
-    platform.messageBoxes = &boxes;
+    plx::testing::TestPlatform fakes;
+    plx::Platform& platform = fakes.platform;
+    platform.fs = *fs;
+    platform.audio = *audio;
+    platform.messageBoxes = boxes;
     plx::TransportState state;
     plx::bench::SetFormat(state, format);
     plx::WaveFile file(platform);

@@ -41,6 +41,7 @@
 #include "recorder/core/wave_in_device.h"
 #include "recording_bench.h"
 #include "recording_message_boxes.h"
+#include "test_platform.h"
 
 extern char** environ;
 
@@ -100,10 +101,11 @@ int Record(const Format& format, int seconds, const std::string& dir) {
     return std::unique_ptr<plx::VirtualSource>(new PipeSource(pcm));
   };
   auto audio = plx::MakeVirtualAudio(std::move(options));
-  plx::Platform platform;
-  platform.fs = fs.get();
-  platform.audio = audio.get();
-  platform.messageBoxes = &boxes;
+  plx::testing::TestPlatform fakes;
+  plx::Platform& platform = fakes.platform;
+  platform.fs = *fs;
+  platform.audio = *audio;
+  platform.messageBoxes = boxes;
   plx::TransportState state;
   plx::bench::SetFormat(state, format);
   plx::WaveFile file(platform);

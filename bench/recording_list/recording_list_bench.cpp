@@ -26,6 +26,7 @@
 #include "recorder/home/recording_list.h"
 #include "recorder/home/recording_list_sort.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -108,10 +109,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<plx::ObjectStore> store =
         plx::OpenObjectStore(paths.objectStore, nullptr, nullptr);
     StandingClock clock;
-    plx::Platform platform;
-    platform.fs = fs.get();
-    platform.store = store.get();
-    platform.clock = &clock;
+    plx::testing::TestPlatform fakes;
+    plx::Platform& platform = fakes.platform;
+    platform.fs = *fs;
+    platform.store = *store;
+    platform.clock = clock;
     plx::AlarmDatabase alarms(platform);
     if (!alarms.Open(true, 0)) return 1;
     plx::PreferencesRecord settings;

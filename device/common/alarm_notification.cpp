@@ -28,7 +28,6 @@ UserNotification AlarmUserNotification() {
 }
 
 std::int32_t RegisterAlarmNotification(const Platform& platform, FileTime when) {
-  if (!platform.notifications) return 0;
   NotificationTrigger trigger = AlarmNotificationTrigger(when);
   UserNotification user = AlarmUserNotification();
   NotificationHandle handle = 0;
@@ -38,7 +37,7 @@ std::int32_t RegisterAlarmNotification(const Platform& platform, FileTime when) 
 }
 
 void ClearAlarmNotification(const Platform& platform, std::int32_t handle) {
-  if (handle != 0 && platform.notifications)
+  if (handle != 0)
     platform.notifications->ClearUserNotification(static_cast<NotificationHandle>(handle));
 }
 

@@ -126,9 +126,7 @@ std::vector<PropertyValue> PreferencesRecord::ToProperties() const {
 PreferencesDatabase::PreferencesDatabase(const Platform& platform)
     : PropertyDatabase(platform, kPreferencesDatabaseName, {}, kPreferencesPropertyCount) {}
 
-int PreferencesDatabase::screenWidth() const {
-  return platform().info ? platform().info->screenWidth : DeviceInfo().screenWidth;
-}
+int PreferencesDatabase::screenWidth() const { return platform().info->screenWidth; }
 
 std::unique_ptr<DatabaseRecord> PreferencesDatabase::NewRecord() {
   return std::make_unique<PreferencesRecord>(screenWidth());

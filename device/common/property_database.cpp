@@ -13,11 +13,11 @@ PropertyDatabase::PropertyDatabase(const Platform& platform, std::u16string name
 
 PropertyDatabase::~PropertyDatabase() {
   // A handle left open is closed so that its notification window is dropped.
-  if (isOpen() && platform_.store) platform_.store->CloseDatabase(handle_);
+  if (isOpen()) platform_.store->CloseDatabase(handle_);
 }
 
 void PropertyDatabase::ShowMessage(const char16_t* text) const {
-  if (platform_.messageBoxes) platform_.messageBoxes->Show(0, text, u"", kMbOk);
+  platform_.messageBoxes->Show(0, text, u"", kMbOk);
 }
 
 void PropertyDatabase::ReportOpenError(ErrorCode error) const {
@@ -42,8 +42,7 @@ void PropertyDatabase::ReportOpenError(ErrorCode error) const {
 }
 
 bool PropertyDatabase::Open(bool create, WindowHandle notifyWindow) {
-  ObjectStore* store = platform_.store;
-  if (!store) return false;
+  ObjectStore* store = &platform_.store.get();
   if (isOpen()) Close();
   PropertyId sortProperty = sortOrders_.empty() ? 0 : sortOrders_.front().property;
   ErrorCode error = store->OpenDatabase(name_, sortProperty, notifyWindow, &handle_);
@@ -93,7 +92,7 @@ bool PropertyDatabase::Close() {
 
 bool PropertyDatabase::Read(std::uint32_t index, DatabaseRecord* record) {
   if (!isOpen() || !record) return false;
-  ObjectStore* store = platform_.store;
+  ObjectStore* store = &platform_.store.get();
   if (store->SeekToIndex(handle_, index, nullptr) != kErrorSuccess) return false;
   ObjectId id = 0;
   std::vector<PropertyValue> properties;
@@ -173,7 +172,7 @@ bool PropertyDatabase::Delete(DatabaseRecord* record) {
 
 bool PropertyDatabase::DeleteAll() {
   if (!isOpen()) return false;
-  ObjectStore* store = platform_.store;
+  ObjectStore* store = &platform_.store.get();
   ObjectId first = 0;
   while (store->SeekToIndex(handle_, 0, &first) == kErrorSuccess) {
     std::vector<PropertyValue> properties;

@@ -8,10 +8,10 @@
 
 namespace plx {
 
-WaveFile::WaveFile(const Platform& platform) : WaveFile(platform.fs, platform.messageBoxes) {}
+WaveFile::WaveFile(const Platform& platform) : WaveFile(*platform.fs, *platform.messageBoxes) {}
 
-WaveFile::WaveFile(FileSystem* fs, MessageBoxes* messageBoxes)
-    : fs_(fs), messageBoxes_(messageBoxes) {}
+WaveFile::WaveFile(FileSystem& fs, MessageBoxes& messageBoxes)
+    : fs_(&fs), messageBoxes_(&messageBoxes) {}
 
 WaveFile::~WaveFile() = default;
 
@@ -46,7 +46,7 @@ bool WaveFile::Open(const std::u16string& path, bool isGsm) {
 bool WaveFile::Reopen(const std::u16string& path, bool isGsm) {
   Close();
   if (Open(path, isGsm)) return true;
-  if (messageBoxes_) messageBoxes_->Show(0, u"Error", u"File I/OError ", kMbOk);
+  messageBoxes_->Show(0, u"Error", u"File I/OError ", kMbOk);
   return false;
 }
 
@@ -58,9 +58,7 @@ bool WaveFile::Close() {
   return true;
 }
 
-void WaveFile::ReportInvalidFile() {
-  if (messageBoxes_) messageBoxes_->Show(0, u"Invalid File", u"!Error", kMbOk);
-}
+void WaveFile::ReportInvalidFile() { messageBoxes_->Show(0, u"Invalid File", u"!Error", kMbOk); }
 
 std::size_t WaveFile::Read(void* buffer, std::size_t length) {
   if (!stream_) {

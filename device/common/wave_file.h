@@ -23,7 +23,7 @@ class MessageBoxes;
 class WaveFile {
  public:
   explicit WaveFile(const Platform& platform);
-  WaveFile(FileSystem* fs, MessageBoxes* messageBoxes);
+  WaveFile(FileSystem& fs, MessageBoxes& messageBoxes);
   // Does not Close(): every owner closes the file itself, at the point its own steps say
   // (a pass that ends with the card gone must not touch the file again). A stream that an
   // owner forgot is still released with this object, so no handle outlives it.

@@ -12,7 +12,7 @@ WaveOutDevice::~WaveOutDevice() {
 }
 
 void WaveOutDevice::Show(const char16_t* text) {
-  if (platform_.messageBoxes) platform_.messageBoxes->Show(0, text, u"", kMbOk);
+  platform_.messageBoxes->Show(0, text, u"", kMbOk);
 }
 
 void WaveOutDevice::DeviceCallback(std::uintptr_t instance, std::uint32_t message,
@@ -50,19 +50,13 @@ bool WaveOutDevice::IsOpen() const {
   return device_ != nullptr;
 }
 
-std::uint32_t WaveOutDevice::DeviceCount() const {
-  return platform_.audio ? platform_.audio->WaveOutDeviceCount() : 0;
-}
+std::uint32_t WaveOutDevice::DeviceCount() const { return platform_.audio->WaveOutDeviceCount(); }
 
 WaveResult WaveOutDevice::Open(const WaveFormat& format, std::uint32_t deviceId) {
-  WaveResult result = kMmSysErrNoDriver;
-  std::string detail = "no audio service";
   std::unique_ptr<WaveOut> device;
-  if (platform_.audio) {
-    result = platform_.audio->OpenWaveOut(&device, deviceId, format, &DeviceCallback,
-                                          reinterpret_cast<std::uintptr_t>(this));
-    detail = platform_.audio->LastErrorDetail();
-  }
+  const WaveResult result = platform_.audio->OpenWaveOut(&device, deviceId, format, &DeviceCallback,
+                                                         reinterpret_cast<std::uintptr_t>(this));
+  const std::string detail = platform_.audio->LastErrorDetail();
   openError_.clear();
   if (result != kMmSysErrNoError) {
     openError_ = DeviceOpenFailure(u"Speaker", result, detail);

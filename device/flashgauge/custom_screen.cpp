@@ -15,7 +15,7 @@ constexpr int kInputPanelHeight = 80;
 
 }  // namespace
 
-CustomScreen::CustomScreen(Platform& platform)
+CustomScreen::CustomScreen(WindowPlatform& platform)
     : FlashgaugeDialog(platform, kCustomDialog),
       primitives_(*platform.fs, *platform.clock),
       test_(primitives_, *this) {}
@@ -23,14 +23,13 @@ CustomScreen::CustomScreen(Platform& platform)
 bool CustomScreen::OnInitDialog() {
   FlashgaugeDialog::OnInitDialog();
   AddMenuBar(kCustomMenu);
-  if (Shell* shell = platform().shell) {
-    inputButtonWasShown_ = shell->IsInputButtonShown();
-    inputPanelWasRaised_ = shell->IsInputPanelRaised();
-    shell->ShowInputButton(true);
-    // Raised only where it leaves the fields and buttons clear; on a short screen the
-    // user raises it with its button when needed.
-    shell->RaiseInputPanel(PanelLeavesControlsClear());
-  }
+  Shell& shell = *platform().shell;
+  inputButtonWasShown_ = shell.IsInputButtonShown();
+  inputPanelWasRaised_ = shell.IsInputPanelRaised();
+  shell.ShowInputButton(true);
+  // Raised only where it leaves the fields and buttons clear; on a short screen the user
+  // raises it with its button when needed.
+  shell.RaiseInputPanel(PanelLeavesControlsClear());
   FocusItem(kIdWrite);
   return false;
 }
@@ -42,10 +41,8 @@ bool CustomScreen::PanelLeavesControlsClear() const {
 }
 
 void CustomScreen::OnDestroy() {
-  if (Shell* shell = platform().shell) {
-    shell->RaiseInputPanel(inputPanelWasRaised_);
-    shell->ShowInputButton(inputButtonWasShown_);
-  }
+  platform().shell->RaiseInputPanel(inputPanelWasRaised_);
+  platform().shell->ShowInputButton(inputButtonWasShown_);
 }
 
 void CustomScreen::OnCommand(int id, int code) {

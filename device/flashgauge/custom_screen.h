@@ -11,7 +11,7 @@ namespace plx::flashgauge {
 
 class CustomScreen : public FlashgaugeDialog, public CustomTestView {
  public:
-  explicit CustomScreen(Platform& platform);
+  explicit CustomScreen(WindowPlatform& platform);
 
   // CustomTestView
   void SetSpaceLine(const std::u16string& text) override;

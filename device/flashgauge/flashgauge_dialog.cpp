@@ -31,7 +31,7 @@ std::optional<Rect> BannerRect(const DeviceInfo& screen, const Rect& client, Siz
   return Rect{client.left, client.bottom - height, client.left + screen.screenWidth, client.bottom};
 }
 
-FlashgaugeDialog::FlashgaugeDialog(Platform& platform, int templateId)
+FlashgaugeDialog::FlashgaugeDialog(WindowPlatform& platform, int templateId)
     : Dialog(*platform.ui, templateId), platform_(platform) {}
 
 bool FlashgaugeDialog::OnInitDialog() {

@@ -25,10 +25,10 @@ std::optional<Rect> BannerRect(const DeviceInfo& screen, const Rect& client, Siz
 // Also the screens that only show their texts and close: tips, about, results.
 class FlashgaugeDialog : public Dialog {
  public:
-  FlashgaugeDialog(Platform& platform, int templateId);
+  FlashgaugeDialog(WindowPlatform& platform, int templateId);
 
  protected:
-  Platform& platform() const { return platform_; }
+  WindowPlatform& platform() const { return platform_; }
   // Moves the controls for the screen and sets the title font.
   bool OnInitDialog() override;
   void OnPaint(Painter& painter) override;
@@ -39,7 +39,7 @@ class FlashgaugeDialog : public Dialog {
   int RunScreen(FlashgaugeDialog& screen) { return screen.DoModal(this); }
 
  private:
-  Platform& platform_;
+  WindowPlatform& platform_;
   Image banner_;
 };
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   WindowProgram program;
   program.name = u"Flashgauge";
   program.resources = [](const DeviceInfo&) { return flashgauge::FlashgaugeResources(); };
-  program.run = [](Device&, Platform& platform) {
+  program.run = [](Device&, WindowPlatform& platform) {
     flashgauge::MainScreen screen(platform);
     screen.DoModal();
   };

@@ -6,7 +6,7 @@
 
 namespace plx::flashgauge {
 
-MainScreen::MainScreen(Platform& platform) : FlashgaugeDialog(platform, kMainDialog) {}
+MainScreen::MainScreen(WindowPlatform& platform) : FlashgaugeDialog(platform, kMainDialog) {}
 
 bool MainScreen::OnInitDialog() {
   FlashgaugeDialog::OnInitDialog();

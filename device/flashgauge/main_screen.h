@@ -7,7 +7,7 @@ namespace plx::flashgauge {
 
 class MainScreen : public FlashgaugeDialog {
  public:
-  explicit MainScreen(Platform& platform);
+  explicit MainScreen(WindowPlatform& platform);
 
  protected:
   bool OnInitDialog() override;

@@ -11,7 +11,7 @@ constexpr int kTimerId = 1;
 
 }  // namespace
 
-TestScreen::TestScreen(Platform& platform)
+TestScreen::TestScreen(WindowPlatform& platform)
     : FlashgaugeDialog(platform, kTestDialog),
       primitives_(*platform.fs, *platform.clock),
       test_(primitives_, *this) {}

@@ -10,7 +10,7 @@ namespace plx::flashgauge {
 
 class TestScreen : public FlashgaugeDialog, public StandardTestView {
  public:
-  explicit TestScreen(Platform& platform);
+  explicit TestScreen(WindowPlatform& platform);
 
   // StandardTestView
   void SetSpaceLine(const std::u16string& text) override;

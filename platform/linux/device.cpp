@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "console_message_boxes.h"
 #include "platform/audio.h"
@@ -11,6 +12,7 @@
 #include "platform/device_settings.h"
 #include "platform/fs_device.h"
 #include "platform/notify.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "platform/system.h"
@@ -60,8 +62,9 @@ struct Device::Services {
   std::unique_ptr<Registry> registry;
   std::unique_ptr<AudioSystem> audio;
   std::unique_ptr<Notifications> notifications;
+  std::unique_ptr<Processes> processes;
   std::string storeRecovery;
-  Platform platform;
+  std::optional<Platform> platform;  // once every service is open
 };
 
 Device::Device() = default;
@@ -110,19 +113,22 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   s->audio = MakeAudioSystem(s->config, dir, error);
   if (!s->audio) return nullptr;
 
-  s->platform.info = &s->info;
-  s->platform.clock = s->clock.get();
-  s->platform.messageBoxes = s->messageBoxes.get();
-  s->platform.fs = s->fs.get();
-  s->platform.store = s->store.get();
-  s->platform.registry = s->registry.get();
-  s->platform.audio = s->audio.get();
-  s->platform.notifications = s->notifications.get();
+  s->processes = MakeDeviceProcesses(s->paths);
+
+  s->platform.emplace(Platform{.info = s->info,
+                               .clock = *s->clock,
+                               .messageBoxes = *s->messageBoxes,
+                               .fs = *s->fs,
+                               .store = *s->store,
+                               .registry = *s->registry,
+                               .notifications = *s->notifications,
+                               .audio = *s->audio,
+                               .processes = *s->processes});
   device->services_ = std::move(s);
   return device;
 }
 
-Platform& Device::platform() { return services_->platform; }
+Platform& Device::platform() { return *services_->platform; }
 const DevicePaths& Device::paths() const { return services_->paths; }
 const IniFile& Device::config() const { return services_->config; }
 const std::string& Device::storeRecovery() const { return services_->storeRecovery; }

@@ -8,7 +8,6 @@
 #include "platform/daemon.h"
 #include "platform/device.h"
 #include "platform/device_settings.h"
-#include "platform/process.h"
 #include "platform/start_failure.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -32,19 +31,15 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program) {
   }
   if (program.needsDaemon && !EnsureDeviceDaemon(device->paths(), &error))
     std::fprintf(stderr, "%s: %s\n", N(program.name).c_str(), error.c_str());
-  Platform& platform = device->platform();
-  std::unique_ptr<Processes> processes = MakeDeviceProcesses(device->paths());
-  platform.processes = processes.get();
-
   WindowSystemOptions options;
-  options.screen = *platform.info;
+  options.screen = *device->platform().info;
   options.programName = program.name;
   options.config = &device->config();
   options.runDir = device->paths().run;
   options.script = line.script;
   options.scale = line.scale;
   std::unique_ptr<WindowSystem> windows = WindowSystem::Start(argc, argv, options);
-  windows->Attach(platform);
+  WindowPlatform platform = windows->Attach(device->platform());
   const Resources resources = program.resources(*platform.info);
   windows->ui().SetResources(&resources);
   program.run(*device, platform);

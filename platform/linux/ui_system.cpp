@@ -697,17 +697,15 @@ Shell& WindowSystem::shell() { return *parts_->shell; }
 Keyboard& WindowSystem::keyboard() { return *parts_->keyboard; }
 MessageBoxes& WindowSystem::messageBoxes() { return *parts_->messageBoxes; }
 
-void WindowSystem::Attach(Platform& platform) {
-  platform.ui = parts_->ui.get();
-  platform.shell = parts_->shell.get();
-  platform.keyboard = parts_->keyboard.get();
-  platform.messageBoxes = parts_->messageBoxes.get();
-  parts_->shell->SetFileSystem(platform.fs);
-  if (platform.store) {
-    parts_->storeSink = std::make_unique<UiStoreSink>(*parts_->ui);
-    parts_->store = platform.store;
-    parts_->store->SetChangeSink(parts_->storeSink.get());
-  }
+WindowPlatform WindowSystem::Attach(const Platform& platform) {
+  WindowPlatform windows(platform, *parts_->ui, *parts_->shell, *parts_->keyboard);
+  windows.messageBoxes = *parts_->messageBoxes;
+  parts_->shell->SetFileSystem(&platform.fs.get());
+  if (parts_->store) parts_->store->SetChangeSink(nullptr);
+  parts_->storeSink = std::make_unique<UiStoreSink>(*parts_->ui);
+  parts_->store = &platform.store.get();
+  parts_->store->SetChangeSink(parts_->storeSink.get());
+  return windows;
 }
 
 bool WindowSystem::PlayScript(const std::string& text, const std::string& name,

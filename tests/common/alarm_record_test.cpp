@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -15,10 +16,11 @@ struct Device {
   testing::TempDir dir;
   std::unique_ptr<ObjectStore> store = OpenObjectStore(dir / "objectstore.db", nullptr, nullptr);
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   Device() {
-    platform.store = store.get();
-    platform.messageBoxes = &boxes;
+    platform.store = *store;
+    platform.messageBoxes = boxes;
   }
   // The stored records of "AudioAlarms" in creation order, read straight from the store.
   std::vector<std::vector<PropertyValue>> Stored() {

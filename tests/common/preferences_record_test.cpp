@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -17,12 +18,13 @@ struct Device {
   std::unique_ptr<ObjectStore> store = OpenObjectStore(path, nullptr, nullptr);
   testing::RecordingMessageBoxes boxes;
   DeviceInfo info;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   explicit Device(int screenWidth = 240) {
     info.screenWidth = screenWidth;
-    platform.store = store.get();
-    platform.messageBoxes = &boxes;
-    platform.info = &info;
+    platform.store = *store;
+    platform.messageBoxes = boxes;
+    platform.info = info;
   }
   // The stored records of "ParlivoxPreferences", read straight from the store.
   std::vector<std::vector<PropertyValue>> Stored() {
@@ -171,9 +173,24 @@ TEST(PreferencesRecord, MissingOrMistypedPropertiesKeepTheirDefaults) {
   EXPECT_EQ(r.ObjectId(), 9u);
 }
 
+// A store that has no databases and can make none.
+class UnusableStore : public testing::ForwardingObjectStore {
+ public:
+  using ForwardingObjectStore::ForwardingObjectStore;
+  ErrorCode OpenDatabase(const std::u16string&, PropertyId, WindowHandle,
+                         DatabaseHandle*) override {
+    return kErrorNotSupported;
+  }
+  ErrorCode CreateDatabase(const std::u16string&, std::uint32_t, const std::vector<SortOrder>&,
+                           ObjectId*) override {
+    return kErrorNotSupported;
+  }
+};
+
 TEST(PreferencesRecord, AnUnusableStoreLeavesTheDefaults) {
   Device device;
-  device.platform.store = nullptr;
+  UnusableStore unusable(device.store.get());
+  device.platform.store = unusable;
   PreferencesDatabase db(device.platform);
   PreferencesRecord record;
   record.boost = true;
@@ -209,7 +226,7 @@ TEST(PreferencesRecord, TheSettingsAtExitWaitLongerForAHeldStoreOrTheUserIsTold)
   for (const auto& c : cases) {
     Device device;
     HeldStore held(device.store.get());
-    device.platform.store = &held;
+    device.platform.store = held;
     PreferencesDatabase db(device.platform);
     PreferencesRecord record;
     LoadPreferences(db, &record);
@@ -217,7 +234,7 @@ TEST(PreferencesRecord, TheSettingsAtExitWaitLongerForAHeldStoreOrTheUserIsTold)
     held.heldForMs = c.heldForMs;
     EXPECT_EQ(SavePreferences(db, &record), c.saved) << c.what;
     EXPECT_EQ(held.timeoutMs, kDefaultStoreBusyTimeoutMs) << c.what << ": the usual wait again";
-    device.platform.store = device.store.get();
+    device.platform.store = *device.store;
     EXPECT_EQ(device.Stored().size(), c.saved ? 1u : 0u) << c.what;
     const auto shown = device.boxes.shown();
     if (c.saved) {

@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -70,10 +71,11 @@ struct Fixture {
   std::unique_ptr<ObjectStore> real = OpenObjectStore(dir / "objectstore.db", nullptr, nullptr);
   FaultyStore store{real.get()};
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   Fixture() {
-    platform.store = &store;
-    platform.messageBoxes = &boxes;
+    platform.store = store;
+    platform.messageBoxes = boxes;
   }
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;

@@ -47,7 +47,7 @@ TEST_F(WaveFileDescriptorTest, ARecordingPassClosesWhatItOpens) {
   const std::u16string path = u"\\memo.wav";
   const int before = OpenDescriptors();
   {
-    WaveFile file(fs_.get(), &boxes_);
+    WaveFile file(*fs_, boxes_);
     ASSERT_TRUE(file.Create(path, false));
     ASSERT_TRUE(file.Reopen(path, false));
     ASSERT_TRUE(file.WriteHeaderTail(8000, 8, false, 0));
@@ -62,7 +62,7 @@ TEST_F(WaveFileDescriptorTest, ARecordingPassClosesWhatItOpens) {
   }
   {
     // An owner that forgets to close: the stream still goes with the object.
-    WaveFile forgotten(fs_.get(), &boxes_);
+    WaveFile forgotten(*fs_, boxes_);
     ASSERT_TRUE(forgotten.Open(path, false));
     EXPECT_EQ(OpenDescriptors(), before + 1);
   }

@@ -176,7 +176,7 @@ class WaveFilePeerTest : public ::testing::TestWithParam<PeerCase> {
     const AudioFormatInfo& info = InfoOf(format);
     const bool isGsm = IsGsm(format);
     const std::u16string path = u"\\tone.wav";
-    WaveFile file(fs_, &boxes_);
+    WaveFile file(*fs_, boxes_);
     EXPECT_TRUE(file.Create(path, isGsm));
     EXPECT_TRUE(file.Reopen(path, isGsm));
     EXPECT_TRUE(file.WriteHeaderTail(info.sampleRate, info.bitsPerSample, isGsm, 0));

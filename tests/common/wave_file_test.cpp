@@ -9,6 +9,7 @@
 #include "in_memory_file_system.h"
 #include "recorder/core/wave_positions.h"
 #include "recording_message_boxes.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -36,7 +37,7 @@ class WaveFileTest : public ::testing::Test {
 
   // A finished recording as the engine leaves it: header, samples, patched sizes.
   void MakeRecording(bool isGsm, std::uint32_t rate, std::uint16_t bits, const Bytes& samples) {
-    WaveFile file(&fs_, &boxes_);
+    WaveFile file(fs_, boxes_);
     ASSERT_TRUE(file.Create(kPath, isGsm));
     ASSERT_TRUE(file.WriteHeaderTail(rate, bits, isGsm, 0));
     ASSERT_EQ(file.Write(samples.data(), samples.size()), samples.size());
@@ -46,9 +47,10 @@ class WaveFileTest : public ::testing::Test {
 
   Bytes Stored() const { return fs_.FileBytes(kPath).value_or(Bytes{}); }
 
-  testing::InMemoryFileSystem fs_;
-  testing::RecordingMessageBoxes boxes_;
-  Platform platform_{.fs = &fs_, .messageBoxes = &boxes_};
+  testing::TestPlatform fakes_;
+  testing::InMemoryFileSystem& fs_ = fakes_.fs;
+  testing::RecordingMessageBoxes& boxes_ = fakes_.boxes;
+  Platform& platform_ = fakes_.platform;
 };
 
 TEST_F(WaveFileTest, NewObjectHoldsNothing) {

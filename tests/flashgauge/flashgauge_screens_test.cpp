@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "fake_clock.h"
 #include "flashgauge/custom_screen.h"
@@ -13,6 +14,7 @@
 #include "platform/context.h"
 #include "platform/ui.h"
 #include "recording_message_boxes.h"
+#include "test_platform.h"
 
 namespace plx::flashgauge {
 namespace {
@@ -73,22 +75,19 @@ class FlashgaugeScreens : public ::testing::Test {
     options.programName = u"Flashgauge";
     options.scale = 1;
     system_ = WindowSystem::Start(argc, argv, options);
-    platform_.fs = &fs_;
-    platform_.clock = &clock_;
-    system_->Attach(platform_);
-    platform_.messageBoxes = &boxes_;
-    platform_.info = &system_->ui().screen();
+    platform_.emplace(system_->Attach(fakes_.platform));
+    platform_->messageBoxes = fakes_.boxes;
+    platform_->info = system_->ui().screen();
   }
   void TearDown() override {
     system_->ui().SetResources(nullptr);
     system_.reset();
   }
 
-  testing::InMemoryFileSystem fs_;
-  testing::FakeClock clock_;
-  testing::RecordingMessageBoxes boxes_;
-  Platform platform_;
+  testing::TestPlatform fakes_;
+  testing::RecordingMessageBoxes& boxes_ = fakes_.boxes;
   std::unique_ptr<WindowSystem> system_;
+  std::optional<WindowPlatform> platform_;
 };
 
 TEST_F(FlashgaugeScreens, MissingMenuBarIsReportedAndTheScreenWorksWithoutIt) {
@@ -100,8 +99,8 @@ TEST_F(FlashgaugeScreens, MissingMenuBarIsReportedAndTheScreenWorksWithoutIt) {
     std::unique_ptr<FlashgaugeDialog> screen;
     int button;
   } cases[] = {
-      {"main", std::make_unique<MainScreen>(platform_), kIdTest},
-      {"custom", std::make_unique<CustomScreen>(platform_), kIdWrite},
+      {"main", std::make_unique<MainScreen>(*platform_), kIdTest},
+      {"custom", std::make_unique<CustomScreen>(*platform_), kIdWrite},
   };
   for (Case& c : cases) {
     boxes_.Clear();

@@ -11,6 +11,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 #include "ui_bus_peer/ui_bus_peer_messages.h"
 
 namespace plx {
@@ -104,10 +105,10 @@ TEST(UiBus, StoreChangesReachTheWindowOfAnotherProgram) {
   char* argv[] = {name, nullptr};
   WindowSystemOptions options;
   options.runDir = dir.path();
+  testing::TestPlatform fakes;
+  fakes.platform.store = *store;
   auto system = WindowSystem::Start(argc, argv, options);
-  Platform platform;
-  platform.store = store.get();
-  system->Attach(platform);
+  system->Attach(fakes.platform);
   Ui& ui = system->ui();
   WindowHandle alarm = ui.FindWindow(u"Peer", u"PlxAlarm");
   ASSERT_NE(alarm, 0u);
@@ -147,10 +148,10 @@ TEST(UiBus, AStoreChangeThatFindsTheQueueFullKeepsTheWindowRegistered) {
   char* argv[] = {name, nullptr};
   WindowSystemOptions options;
   options.runDir = dir.path();
+  testing::TestPlatform fakes;
+  fakes.platform.store = *store;
   auto system = WindowSystem::Start(argc, argv, options);
-  Platform platform;
-  platform.store = store.get();
-  system->Attach(platform);
+  system->Attach(fakes.platform);
   Ui& ui = system->ui();
   Home home(ui);
   ASSERT_TRUE(home.Create(u"Parlivox", u"Home", Rect::At(0, 26, 240, 294)));

@@ -1,5 +1,6 @@
 // A window system on the offscreen display, with a small program's resources, shared by
-// the window-layer tests.
+// the window-layer tests, and a context of fakes that outlives it for tests that attach
+// the window system (WindowSystem::Attach).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui.h"
+#include "test_platform.h"
 
 namespace plx::testing {
 
@@ -26,6 +28,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override { system_.reset(); }
   Ui& ui() { return system_->ui(); }
 
+  TestPlatform fakes_;
   std::unique_ptr<WindowSystem> system_;
 };
 

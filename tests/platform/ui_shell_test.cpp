@@ -80,11 +80,10 @@ TEST_F(ShellTest, LedStateIsDumped) {
 TEST_F(ShellTest, CardEventsReachTheRegisteredWindowOnItsThread) {
   testing::InMemoryFileSystem memory;
   testing::FaultyFileSystem fs(&memory);
-  Platform platform;
-  platform.fs = &fs;
-  system_->Attach(platform);
-  EXPECT_EQ(platform.shell, &shell());
-  EXPECT_EQ(platform.ui, &ui());
+  fakes_.platform.fs = fs;
+  const WindowPlatform platform = system_->Attach(fakes_.platform);
+  EXPECT_EQ(&platform.shell.get(), &shell());
+  EXPECT_EQ(&platform.ui.get(), &ui());
   struct Home : Window {
     using Window::Window;
     std::vector<std::string> seen;

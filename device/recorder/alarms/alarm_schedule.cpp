@@ -61,8 +61,7 @@ bool ScheduleNextAlarm(const Platform& platform, RecordList& list, AlarmDatabase
       settings.alarmNotificationHandle = handle;
       kept->notificationSet = true;
     } else {
-      if (platform.messageBoxes)
-        platform.messageBoxes->Show(0, u"Could not set alarm notification 2", u"", kMbOk);
+      platform.messageBoxes->Show(0, u"Could not set alarm notification 2", u"", kMbOk);
       ok = false;
     }
   }

@@ -13,11 +13,11 @@ namespace plx {
 namespace {
 
 // The file dialogs shown over owner; help comes with its own screen.
-FileDialogContext DialogContext(const Platform& platform, Window& owner) {
+FileDialogContext DialogContext(const WindowPlatform& platform, Window& owner) {
   FileDialogContext c;
-  c.fs = platform.fs;
-  c.messageBoxes = platform.messageBoxes;
-  c.shell = platform.shell;
+  c.fs = &platform.fs.get();
+  c.messageBoxes = &platform.messageBoxes.get();
+  c.shell = &platform.shell.get();
   c.home = &owner;
   c.keypadHeight = kKeypadHeight;
   return c;
@@ -35,7 +35,7 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
 
 }  // namespace
 
-void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup) {
+void ConnectRecordScreenFileDialogs(WindowPlatform& platform, RecordScreenSetup& setup) {
   setup.renameFile = [&platform](Window& screen, const std::u16string& folder,
                                  const std::u16string& name) {
     std::u16string renamed = name;
@@ -48,7 +48,7 @@ void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup
   };
 }
 
-void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) {
+void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& home) {
   home.hooks.runRecordScreen = [&platform, &app](HomeScreen& screen, const std::u16string& title,
                                                  AlarmRecord*) {
     RecordScreenSetup setup;

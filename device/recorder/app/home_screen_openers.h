@@ -12,9 +12,9 @@ struct RecordScreenSetup;
 
 // The record/playback screen's Rename dialog and File Information screen, the same as the
 // home screen's; platform outlives the screen.
-void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup);
+void ConnectRecordScreenFileDialogs(WindowPlatform& platform, RecordScreenSetup& setup);
 
 // Fills home.hooks; platform, app and home outlive every screen opened.
-void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home);
+void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& home);
 
 }  // namespace plx

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   program.resources = [](const DeviceInfo& screen) {
     return RecorderResources(screen.screenWidth, screen.screenHeight);
   };
-  program.run = [](Device& device, Platform& platform) {
+  program.run = [](Device& device, WindowPlatform& platform) {
     // A damaged object store was moved aside when the device opened: say so, then run on
     // the defaults of the new one.
     if (!device.storeRecovery().empty()) {

@@ -11,8 +11,8 @@
 #include "recorder/shell/button_assignments_store.h"
 
 namespace plx {
-RecorderApp::RecorderApp(const Platform& platform)
-    : RecorderRun(platform.info ? platform.info->screenWidth : 240),
+RecorderApp::RecorderApp(const WindowPlatform& platform)
+    : RecorderRun(platform.info->screenWidth),
       sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
       platform_(platform) {}
 
@@ -41,7 +41,6 @@ bool RecorderApp::InitInstance() {
 void RecorderApp::FindLaunchKey() {
   launchedByKey_ = false;
   launchKey_ = 0;
-  if (!platform_.shell || !platform_.keyboard) return;
   const int key = platform_.shell->AppKeyFor(kRecorderProgramPath);
   if (key == 0) return;
   sleep(kLaunchKeyHoldMs);
@@ -54,8 +53,7 @@ void RecorderApp::FindLaunchKey() {
 void RecorderApp::ReadDeviceProfile() { device_ = DetectDeviceProfile(platform_); }
 
 void RecorderApp::LoadKeypadBitmaps() {
-  const bool square =
-      platform_.info && platform_.info->screenWidth == 320 && platform_.info->screenHeight == 320;
+  const bool square = platform_.info->screenWidth == 320 && platform_.info->screenHeight == 320;
   keypadBackground_ = platform_.ui->LoadBitmap(square ? kKeypadBitmapSquare : kKeypadBitmap);
   icons_.clear();
   for (const KeypadIconResource& resource : kKeypadIconResources) {

@@ -29,7 +29,7 @@ class RecorderApp : public RecorderRun {
  public:
   // platform must hold ui, shell and keyboard besides the services the screens use; it
   // outlives the application.
-  explicit RecorderApp(const Platform& platform);
+  explicit RecorderApp(const WindowPlatform& platform);
   ~RecorderApp();
   RecorderApp(const RecorderApp&) = delete;
   RecorderApp& operator=(const RecorderApp&) = delete;
@@ -52,7 +52,7 @@ class RecorderApp : public RecorderRun {
   // What the home screen opens that is not its own; main fills it.
   std::function<void(HomeScreen&)> configureHome;
 
-  const Platform& platform() const { return platform_; }
+  const WindowPlatform& platform() const { return platform_; }
   // The active recording and the home-key flag, handed to the home and record screens.
   RecorderSession& session() { return session_; }
 
@@ -60,7 +60,7 @@ class RecorderApp : public RecorderRun {
   HomeScreen* homeScreen() const { return home_.get(); }
 
  private:
-  const Platform& platform_;
+  const WindowPlatform& platform_;
   RecorderSession session_;
   std::unique_ptr<PreferencesDatabase> settingsDatabase_;
   std::unique_ptr<HomeScreen> home_;

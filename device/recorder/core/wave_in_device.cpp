@@ -12,9 +12,7 @@ WaveInDevice::~WaveInDevice() {
   Free();
 }
 
-void WaveInDevice::ShowError() {
-  if (platform_.messageBoxes) platform_.messageBoxes->Show(0, u"error", u"", kMbOk);
-}
+void WaveInDevice::ShowError() { platform_.messageBoxes->Show(0, u"error", u"", kMbOk); }
 
 void WaveInDevice::DeviceCallback(std::uintptr_t instance, std::uint32_t message,
                                   std::uintptr_t param1, std::uintptr_t param2) {
@@ -49,21 +47,14 @@ void WaveInDevice::Free() {
 }
 
 WaveResult WaveInDevice::Open(const WaveFormat& format, std::uint32_t deviceId) {
-  WaveResult result = kMmSysErrNoDriver;
-  std::string detail = "no audio service";
-  if (platform_.audio) {
-    result = platform_.audio->OpenWaveIn(&device_, deviceId, format, &DeviceCallback,
-                                         reinterpret_cast<std::uintptr_t>(this));
-    detail = platform_.audio->LastErrorDetail();
-  }
+  const WaveResult result = platform_.audio->OpenWaveIn(&device_, deviceId, format, &DeviceCallback,
+                                                        reinterpret_cast<std::uintptr_t>(this));
+  const std::string detail = platform_.audio->LastErrorDetail();
   openError_.clear();
   if (result != kMmSysErrNoError) {
     device_.reset();
     openError_ = DeviceOpenFailure(u"Microphone", result, detail);
-    if (platform_.messageBoxes) {
-      platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(openError_), u"",
-                                   kMbOk | kMbIconError);
-    }
+    platform_.messageBoxes->Show(0, DeviceOpenErrorMessage(openError_), u"", kMbOk | kMbIconError);
   }
   started_ = false;
   return result;

@@ -11,7 +11,10 @@ namespace plx {
 
 FileOperations::FileOperations(const Platform& platform, FileOperationsScreen* screen,
                                RecordingAlarms* alarms)
-    : fs_(platform.fs), messageBoxes_(platform.messageBoxes), screen_(screen), alarms_(alarms) {}
+    : fs_(&platform.fs.get()),
+      messageBoxes_(&platform.messageBoxes.get()),
+      screen_(screen),
+      alarms_(alarms) {}
 
 std::u16string FileOperations::SelectedName() const {
   const int row = screen_->SelectedRow();

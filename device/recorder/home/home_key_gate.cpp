@@ -6,14 +6,12 @@ constexpr std::uint32_t kDayMs = 24u * 60u * 60u * 1000u;
 }  // namespace
 
 bool HomeKeyGate::IsOpen() const {
-  if (!lastUntranslated_ || clock_ == nullptr) return true;
-  const std::uint32_t now = clock_->TimeOfDayMs() % kDayMs;
+  if (!lastUntranslated_) return true;
+  const std::uint32_t now = clock_.TimeOfDayMs() % kDayMs;
   const std::uint32_t since = (now + kDayMs - *lastUntranslated_) % kDayMs;
   return since > kKeyGateMs;
 }
 
-void HomeKeyGate::NoteUntranslatedPress() {
-  if (clock_ != nullptr) lastUntranslated_ = clock_->TimeOfDayMs() % kDayMs;
-}
+void HomeKeyGate::NoteUntranslatedPress() { lastUntranslated_ = clock_.TimeOfDayMs() % kDayMs; }
 
 }  // namespace plx

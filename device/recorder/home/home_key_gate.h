@@ -16,7 +16,7 @@ inline constexpr std::uint32_t kKeyGateMs = 200;
 
 class HomeKeyGate {
  public:
-  explicit HomeKeyGate(const Clock* clock) : clock_(clock) {}
+  explicit HomeKeyGate(const Clock& clock) : clock_(clock) {}
 
   // True when a press now is to be translated: no untranslated press within the gate.
   bool IsOpen() const;
@@ -24,7 +24,7 @@ class HomeKeyGate {
   void NoteUntranslatedPress();
 
  private:
-  const Clock* clock_;
+  const Clock& clock_;
   std::optional<std::uint32_t> lastUntranslated_;
 };
 

@@ -16,16 +16,16 @@ namespace plx {
 
 using namespace home;
 
-HomeScreen::HomeScreen(const Platform& platform, RecorderRun* app, RecorderSession& session)
+HomeScreen::HomeScreen(const WindowPlatform& platform, RecorderRun* app, RecorderSession& session)
     : Dialog(*platform.ui, kDialogId),
       platform_(platform),
       app_(app),
       session_(session),
       recording_(session.activeRecording),
       alarms_(platform),
-      gate_(platform.clock) {
-  const int width = platform.info ? platform.info->screenWidth : 240;
-  const int height = platform.info ? platform.info->screenHeight : 320;
+      gate_(*platform.clock) {
+  const int width = platform.info->screenWidth;
+  const int height = platform.info->screenHeight;
   layout_ = LayoutHomeScreen(width, height);
   if (app_ != nullptr) {
     settings_ = &app_->settings();
@@ -161,30 +161,29 @@ void HomeScreen::BuildKeypad() {
 }
 
 void HomeScreen::RegisterHotKeys() {
-  if (app_ == nullptr || platform_.keyboard == nullptr) return;
-  RegisterButtonHotKeys(platform_, handle(), kHotKeyBase,
+  if (app_ == nullptr) return;
+  RegisterButtonHotKeys(*platform_.keyboard, handle(), kHotKeyBase,
                         app_->buttons()[static_cast<int>(ScreenMode::Home)], app_->device());
 }
 
 void HomeScreen::UnregisterHotKeys() {
-  if (app_ == nullptr || platform_.keyboard == nullptr) return;
-  UnregisterButtonHotKeys(platform_, handle(), kHotKeyBase, app_->device());
+  if (app_ == nullptr) return;
+  UnregisterButtonHotKeys(*platform_.keyboard, handle(), kHotKeyBase, app_->device());
 }
 
 void HomeScreen::MakeFullScreen() {
-  if (platform_.shell == nullptr) return;
   platform_.shell->FullScreen(handle(), kFullScreenHideInputButton);
   platform_.shell->ShowInputButton(false);
 }
 
 void HomeScreen::RegisterDriveChanges() {
-  if (platform_.shell == nullptr || driveRegistration_ != 0) return;
+  if (driveRegistration_ != 0) return;
   driveRegistration_ = platform_.shell->RegisterDriveNotifications(handle(), kMsgDriveChange);
   if (driveRegistration_ != 0) ++driveRegistrations_;
 }
 
 void HomeScreen::DeregisterDriveChanges() {
-  if (platform_.shell == nullptr || driveRegistration_ == 0) return;
+  if (driveRegistration_ == 0) return;
   platform_.shell->DeregisterDriveNotifications(driveRegistration_);
   driveRegistration_ = 0;
   --driveRegistrations_;
@@ -488,9 +487,7 @@ std::u16string HomeScreen::LocationTitle() const {
 }
 
 void HomeScreen::Message(const std::u16string& text, const std::u16string& caption) {
-  if (platform_.messageBoxes != nullptr) {
-    platform_.messageBoxes->Show(handle(), text, caption, kMbOk);
-  }
+  platform_.messageBoxes->Show(handle(), text, caption, kMbOk);
 }
 
 }  // namespace plx

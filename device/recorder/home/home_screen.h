@@ -74,7 +74,7 @@ class HomeScreen : public Dialog,
  public:
   // app may be null (the screen says so when it opens and runs without one); session is
   // the one the record/playback screen is handed, and outlives the screen.
-  HomeScreen(const Platform& platform, RecorderRun* app, RecorderSession& session);
+  HomeScreen(const WindowPlatform& platform, RecorderRun* app, RecorderSession& session);
   ~HomeScreen() override;
 
   HomeScreenHooks hooks;
@@ -187,7 +187,7 @@ class HomeScreen : public Dialog,
   int RunCreateFolderDialog() override;
   void RunFileInformationDialog(const std::u16string& fileName) override;
 
-  const Platform& platform_;
+  const WindowPlatform& platform_;
   RecorderRun* app_;
   RecorderSession& session_;
   ActiveRecordingValues& recording_;

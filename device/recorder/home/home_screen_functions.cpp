@@ -17,6 +17,7 @@ using F = ButtonFunction;
 void HomeScreen::RunHomeFunction(HardwareButton button) {
   if (app_ == nullptr) return;
   const ButtonFunction function = FunctionForButton(app_->buttons(), ScreenMode::Home, button);
+  UiProgramWindows programs(*platform_.ui);
   bool leaveMenu = true;
   switch (function) {
     case F::GoToRecordScreen:
@@ -84,14 +85,14 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
       leaveMenu = false;
       break;
     case F::PpcHome:
-      if (IsApplicationButton(button)) BringOrStart(platform_, u"Home", false);
+      if (IsApplicationButton(button)) BringOrStart(platform_, programs, u"Home", false);
       break;
     case F::PpcPrefsPhoneGreen:
       StartWindowsProgram(platform_, u"cprog.exe");
       break;
     case F::PpcPrefsPhoneRed:
       // The handheld's power key: down only, as the handheld's own button sends it.
-      if (platform_.keyboard != nullptr) platform_.keyboard->SendKey(kKeyPower, false);
+      platform_.keyboard->SendKey(kKeyPower, false);
       leaveMenu = false;
       break;
     case F::Start:
@@ -106,10 +107,10 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
       FocusList();
       break;
     case F::PpcPrefsCalendar:
-      BringOrStart(platform_, u"Calendar", app_->device().model == kModelPalmTreo800w);
+      BringOrStart(platform_, programs, u"Calendar", app_->device().model == kModelPalmTreo800w);
       break;
     case F::PpcPrefsMessaging:
-      OpenMessaging(platform_, app_->device().model);
+      OpenMessaging(platform_, programs, app_->device().model);
       break;
     default:
       // PPC Preferences, None and the functions of the record/playback modes.
@@ -120,7 +121,7 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
 }
 
 void HomeScreen::NameNewRecording() {
-  recording_.newFileName = NewRecordingName(settings_->filenameTemplate, platform_.clock);
+  recording_.newFileName = NewRecordingName(settings_->filenameTemplate, *platform_.clock);
   recording_.folderPath = folders_->currentFolder();
 }
 
@@ -236,7 +237,7 @@ void HomeScreen::HandToHandheld(HardwareButton button) {
     default:
       break;
   }
-  if (key == 0 || platform_.keyboard == nullptr) return;
+  if (key == 0) return;
   platform_.keyboard->SendKey(kKeyWindows, false);
   platform_.keyboard->SendKey(key, false);
   platform_.keyboard->SendKey(key, true);
@@ -244,7 +245,6 @@ void HomeScreen::HandToHandheld(HardwareButton button) {
 }
 
 void HomeScreen::PressKey(int key) {
-  if (platform_.keyboard == nullptr) return;
   platform_.keyboard->SendKey(key, false);
   platform_.keyboard->SendKey(key, true);
 }

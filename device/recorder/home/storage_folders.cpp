@@ -154,7 +154,7 @@ void StorageFolders::OnDriveChange(std::uintptr_t event) {
 }
 
 void StorageFolders::ShowMessage(const char16_t* text, const char16_t* caption, unsigned flags) {
-  if (platform_.messageBoxes) platform_.messageBoxes->Show(0, text, caption, flags);
+  platform_.messageBoxes->Show(0, text, caption, flags);
 }
 
 }  // namespace plx

@@ -30,12 +30,9 @@ std::u16string CardName(const std::u16string& root) {
 StorageLocator::StorageLocator(const Platform& platform) : platform_(platform) {}
 
 std::u16string StorageLocator::FindStorageCard() {
-  int major =
-      platform_.info ? platform_.info->platformMajorVersion : DeviceInfo().platformMajorVersion;
-  bool oldPlatform = major < 5;
+  bool oldPlatform = platform_.info->platformMajorVersion < 5;
   builtinFolders_.clear();
   if (oldPlatform) ReadBuiltinFolders();
-  if (!platform_.fs) return {};
   for (const std::u16string& root : platform_.fs->CardRoots()) {
     std::u16string name = CardName(root);
     if (!oldPlatform && !name.empty()) return name;
@@ -45,8 +42,7 @@ std::u16string StorageLocator::FindStorageCard() {
 }
 
 void StorageLocator::ReadBuiltinFolders() {
-  Registry* registry = platform_.registry;
-  if (!registry) return;
+  Registry* registry = &platform_.registry.get();
   RegistryKey builtin = 0;
   if (registry->OpenKey(kRootLocalMachine, kBuiltinKey, &builtin) != kErrorSuccess) return;
   std::u16string subKeyName;

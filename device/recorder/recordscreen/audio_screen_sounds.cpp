@@ -26,14 +26,14 @@ void OnDone(std::uintptr_t instance, std::uint32_t message, std::uintptr_t, std:
 
 }  // namespace
 
-AudioScreenSounds::AudioScreenSounds(AudioSystem* audio, std::function<void()> beep)
+AudioScreenSounds::AudioScreenSounds(AudioSystem& audio, std::function<void()> beep)
     : audio_(audio), beep_(std::move(beep)) {}
 
 AudioScreenSounds::~AudioScreenSounds() { Wait(); }
 
 void AudioScreenSounds::Play(std::u16string_view resourceName) {
   std::vector<std::uint8_t> wav = SoundResource(resourceName);
-  if (audio_ == nullptr || wav.size() <= kHeader) return;
+  if (wav.size() <= kHeader) return;
   cut_ = true;
   Wait();
   cut_ = false;
@@ -61,8 +61,8 @@ void AudioScreenSounds::PlayOnDevice(std::vector<std::uint8_t> wav) {
   std::atomic<bool> done{false};
   std::unique_ptr<WaveOut> device;
   WaveFormat format = WaveFormat::Pcm(Le(wav, 24, 4), static_cast<std::uint16_t>(Le(wav, 34, 2)));
-  if (audio_->OpenWaveOut(&device, kWaveMapper, format, &OnDone,
-                          reinterpret_cast<std::uintptr_t>(&done)) != kMmSysErrNoError ||
+  if (audio_.OpenWaveOut(&device, kWaveMapper, format, &OnDone,
+                         reinterpret_cast<std::uintptr_t>(&done)) != kMmSysErrNoError ||
       !device) {
     return;  // the device is busy or missing: the screen goes on without the sound
   }

@@ -15,8 +15,8 @@ class AudioSystem;
 
 class AudioScreenSounds : public ScreenSounds {
  public:
-  // audio may be null (no sounds); beep gives the platform's beep.
-  AudioScreenSounds(AudioSystem* audio, std::function<void()> beep);
+  // beep gives the platform's beep.
+  AudioScreenSounds(AudioSystem& audio, std::function<void()> beep);
   // Waits for a sound that still plays.
   ~AudioScreenSounds() override;
 
@@ -31,7 +31,7 @@ class AudioScreenSounds : public ScreenSounds {
  private:
   void PlayOnDevice(std::vector<std::uint8_t> wav);
 
-  AudioSystem* audio_;
+  AudioSystem& audio_;
   std::function<void()> beep_;
   std::atomic<bool> cut_{false};
   std::thread player_;

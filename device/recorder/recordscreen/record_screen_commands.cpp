@@ -44,7 +44,7 @@ void RecordScreenController::CommandRecord(HardwareButton pressed) {
     Beep();
     const std::u16string recorded = currentFileName_;
     file_.Close();
-    currentFileName_ = NewRecordingName(services_.settings->filenameTemplate, platform_.clock);
+    currentFileName_ = NewRecordingName(services_.settings->filenameTemplate, *platform_.clock);
     if (!CreateNewRecordingFile()) {
       // Nothing was made: the recording that was open stays open, in Idle mode.
       currentFileName_ = recorded;

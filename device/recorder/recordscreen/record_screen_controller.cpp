@@ -40,9 +40,8 @@ RecordScreenController::RecordScreenController(RecordScreenServices services,
       view_(view),
       transport_(transport),
       file_(file) {
-  const DeviceInfo* info = platform_.info;
-  int width = info ? info->screenWidth : 240;
-  int height = info ? info->screenHeight : 320;
+  const int width = platform_.info->screenWidth;
+  const int height = platform_.info->screenHeight;
   geometry_ = TrackGeometryFor(width, height);
   sweepCentre_ = SweepCentre(width, height);
   icons_.fill(kNoIcon);
@@ -209,14 +208,11 @@ void RecordScreenController::OnAlarmPlayerQuery() {
 // Platform bits
 
 void RecordScreenController::LedOn() {
-  if (platform_.shell == nullptr) return;
-  bool blinks = platform_.info && platform_.info->oemInfo == u"TOSHIBA e750";
-  platform_.shell->SetLed(blinks ? LedMode::kBlink : LedMode::kOn);
+  const bool blinks = platform_.info->oemInfo == u"TOSHIBA e750";
+  services_.shell->SetLed(blinks ? LedMode::kBlink : LedMode::kOn);
 }
 
-void RecordScreenController::LedOff() {
-  if (platform_.shell) platform_.shell->SetLed(LedMode::kOff);
-}
+void RecordScreenController::LedOff() { services_.shell->SetLed(LedMode::kOff); }
 
 void RecordScreenController::Beep() {
   if (services_.settings->beepOnRec && services_.sounds) services_.sounds->WarningBeep();
@@ -231,9 +227,7 @@ void RecordScreenController::Sleep(int ms) {
 }
 
 void RecordScreenController::Warn(const std::u16string& text, const std::u16string& caption) {
-  if (platform_.messageBoxes) {
-    platform_.messageBoxes->Show(0, text, caption, kMbOk | kMbIconWarning);
-  }
+  platform_.messageBoxes->Show(0, text, caption, kMbOk | kMbIconWarning);
 }
 
 }  // namespace plx

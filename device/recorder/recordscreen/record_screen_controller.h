@@ -37,7 +37,8 @@ namespace plx {
 
 // What the screen works with, handed in by whoever opens it.
 struct RecordScreenServices {
-  const Platform* platform = nullptr;  // fs, messageBoxes, clock; shell for the LED
+  const Platform* platform = nullptr;  // fs, messageBoxes, clock, info, processes
+  Shell* shell = nullptr;              // the LED
   PreferencesRecord* settings = nullptr;
   const ButtonRecords* buttons = nullptr;
   std::span<const KeypadIconEntry> icons;

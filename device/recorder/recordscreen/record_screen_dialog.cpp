@@ -47,13 +47,13 @@ Image MarkerImage(bool pressed) {
 
 }  // namespace
 
-RecordScreenDialog::RecordScreenDialog(Platform& platform, RecorderSession& session,
+RecordScreenDialog::RecordScreenDialog(WindowPlatform& platform, RecorderSession& session,
                                        RecordScreenSetup setup)
     : Dialog(*platform.ui, kDialogId),
       platform_(platform),
       setup_(std::move(setup)),
       file_(platform),
-      sounds_(platform.audio, [&platform] { platform.ui->MessageBeep(); }) {
+      sounds_(*platform.audio, [&platform] { platform.ui->MessageBeep(); }) {
   const DeviceInfo& screen = platform.ui->screen();
   layout_ = LayoutRecordScreen(screen.screenWidth, screen.screenHeight);
   transport_ = std::make_unique<EngineTransport>(
@@ -65,6 +65,7 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecorderSession& sess
       nullptr, setup_.engineObserver);
   RecordScreenServices services;
   services.platform = &platform_;
+  services.shell = &platform_.shell.get();
   services.settings = setup_.settings;
   services.buttons = setup_.buttons;
   services.icons = setup_.icons;
@@ -98,11 +99,9 @@ RecordScreenDialog::~RecordScreenDialog() {
 bool RecordScreenDialog::OnInitDialog() {
   handle_ = handle();
   RemoveMenuBar();
-  if (platform_.shell) {
-    platform_.shell->MakeFullScreenDialog(handle());
-    platform_.shell->FullScreen(handle(), kFullScreenHideInputButton);
-    driveNotifications_ = platform_.shell->RegisterDriveNotifications(handle(), kMsgStorageCard);
-  }
+  platform_.shell->MakeFullScreenDialog(handle());
+  platform_.shell->FullScreen(handle(), kFullScreenHideInputButton);
+  driveNotifications_ = platform_.shell->RegisterDriveNotifications(handle(), kMsgStorageCard);
   recordingGraphic_ = ui().LoadBitmap(kRecordingBitmapId);
   LayOut();
   controller_->Open();
@@ -177,15 +176,13 @@ void RecordScreenDialog::OnHotKey(int id, unsigned modifiers, int /*key*/) {
 void RecordScreenDialog::OnLButtonDown(Point p) { controller_->OnTap(p); }
 
 void RecordScreenDialog::OnActivate(bool active, bool /*byTap*/) {
-  if (active && platform_.shell) {
-    platform_.shell->FullScreen(handle(), kFullScreenHideInputButton);
-  }
+  if (active) platform_.shell->FullScreen(handle(), kFullScreenHideInputButton);
   controller_->OnActivate(active);
 }
 
 void RecordScreenDialog::OnDestroy() {
   handle_ = 0;
-  if (driveNotifications_ != 0 && platform_.shell) {
+  if (driveNotifications_ != 0) {
     platform_.shell->DeregisterDriveNotifications(driveNotifications_);
     driveNotifications_ = 0;
   }
@@ -321,13 +318,13 @@ void RecordScreenDialog::NameKeypadButton(HardwareButton button, const std::u16s
 }
 
 void RecordScreenDialog::RegisterHotKeys(ScreenMode mode) {
-  if (platform_.keyboard == nullptr || !IsCreated()) return;
+  if (!IsCreated()) return;
   if (hotKeysRegistered_) {
-    UnregisterButtonHotKeys(platform_, handle(), kRecordScreenHotKeyBase, setup_.device);
+    UnregisterButtonHotKeys(*platform_.keyboard, handle(), kRecordScreenHotKeyBase, setup_.device);
     hotKeysRegistered_ = false;
   }
   if (mode == ScreenMode::Home || setup_.buttons == nullptr) return;
-  RegisterButtonHotKeys(platform_, handle(), kRecordScreenHotKeyBase,
+  RegisterButtonHotKeys(*platform_.keyboard, handle(), kRecordScreenHotKeyBase,
                         (*setup_.buttons)[static_cast<int>(mode)], setup_.device);
   hotKeysRegistered_ = true;
 }
@@ -350,25 +347,23 @@ int RecordScreenDialog::TrackScreenMenu(bool enabled) {
   return TrackPopupMenu(popup, ClientToScreen({button.left, button.bottom}), kPopupReturnCommand);
 }
 
+bool RecordScreenDialog::BringToFront(std::u16string_view title) {
+  return UiProgramWindows(ui()).BringToFront(title);
+}
+
 bool RecordScreenDialog::SendToWindow(std::u16string_view title, unsigned message,
                                       std::intptr_t l) {
-  WindowHandle window = ui().FindWindow(u"", title);
-  if (window == 0) return false;
-  ui().SendMessage(window, message, 0, l);
-  return true;
+  return UiProgramWindows(ui()).SendToWindow(title, message, l);
 }
 
 void RecordScreenDialog::PressKey(int key, bool withWindowsKey) {
-  if (platform_.keyboard == nullptr) return;
   if (withWindowsKey) platform_.keyboard->SendKey(kKeyWindows, false);
   platform_.keyboard->SendKey(key, false);
   platform_.keyboard->SendKey(key, true);
   if (withWindowsKey) platform_.keyboard->SendKey(kKeyWindows, true);
 }
 
-void RecordScreenDialog::SendKeyDown(int key) {
-  if (platform_.keyboard) platform_.keyboard->SendKey(key, false);
-}
+void RecordScreenDialog::SendKeyDown(int key) { platform_.keyboard->SendKey(key, false); }
 
 void RecordScreenDialog::Close(int result) {
   closing_ = true;

@@ -40,7 +40,7 @@ class RecordScreenDialog : public Dialog, private RecordScreenView {
   // platform must provide ui, fs, messageBoxes, clock and audio; shell and keyboard are
   // used when present. The resources of record_screen_resources.h must be loaded. session
   // outlives the screen.
-  RecordScreenDialog(Platform& platform, RecorderSession& session, RecordScreenSetup setup);
+  RecordScreenDialog(WindowPlatform& platform, RecorderSession& session, RecordScreenSetup setup);
   ~RecordScreenDialog() override;
 
   RecordScreenController& controller() { return *controller_; }
@@ -83,6 +83,7 @@ class RecordScreenDialog : public Dialog, private RecordScreenView {
   void StopTimer(int id) override;
   void PostToSelf(unsigned message, std::uintptr_t w, std::intptr_t l) override;
   int TrackScreenMenu(bool enabled) override;
+  bool BringToFront(std::u16string_view title) override;
   bool SendToWindow(std::u16string_view title, unsigned message, std::intptr_t l) override;
   void PressKey(int key, bool withWindowsKey) override;
   void SendKeyDown(int key) override;
@@ -93,7 +94,7 @@ class RecordScreenDialog : public Dialog, private RecordScreenView {
   void PaintRecordingGraphic(Painter& painter);
   void PaintKeypadFace(Painter& painter);
 
-  Platform& platform_;
+  WindowPlatform& platform_;
   RecordScreenSetup setup_;
   RecordScreenLayout layout_;
   WaveFile file_;

@@ -121,13 +121,13 @@ void RecordScreenController::RunButton(HardwareButton button) {
       StartWindowsProgram(platform_, u"cprog.exe");
       break;
     case kIconCalendar:
-      BringOrStart(platform_, u"Calendar", services_.device.model == kModelPalmTreo800w);
+      BringOrStart(platform_, view_, u"Calendar", services_.device.model == kModelPalmTreo800w);
       break;
     case kIconHandheldHome:
-      BringOrStart(platform_, u"Home", false);
+      BringOrStart(platform_, view_, u"Home", false);
       break;
     case kIconMessaging:
-      OpenMessaging(platform_, services_.device.model);
+      OpenMessaging(platform_, view_, services_.device.model);
       break;
     case kIconPower:
       view_.SendKeyDown(kKeyPower);

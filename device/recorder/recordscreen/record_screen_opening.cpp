@@ -152,9 +152,7 @@ void RecordScreenController::ReportCreateFailure() {
            freeBytes < static_cast<std::uint64_t>(HeaderBytes());
   }();
   if (full) {
-    if (platform_.messageBoxes) {
-      platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption, kMbOk | kMbIconError);
-    }
+    platform_.messageBoxes->Show(0, kVolumeFullMessage, kVolumeFullCaption, kMbOk | kMbIconError);
   } else {
     Warn(u"Error", u"File I/OError ");
   }

@@ -8,13 +8,15 @@
 
 #include "platform/ui_geometry.h"
 #include "recorder/recordscreen/sweep.h"
+#include "recorder/shell/handheld_programs.h"
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/screen_mode.h"
 
 namespace plx {
 
-class RecordScreenView {
+// Through ProgramWindows it reaches the windows of the device's other programs.
+class RecordScreenView : public ProgramWindows {
  public:
   virtual ~RecordScreenView() = default;
 
@@ -53,8 +55,6 @@ class RecordScreenView {
   // for none.
   virtual int TrackScreenMenu(bool enabled) = 0;
 
-  // Sends message with l to the top-level window titled title; false when there is none.
-  virtual bool SendToWindow(std::u16string_view title, unsigned message, std::intptr_t l) = 0;
   // Presses a key of the handheld: down and up, the Windows key held when withWindowsKey.
   virtual void PressKey(int key, bool withWindowsKey) = 0;
   virtual void SendKeyDown(int key) = 0;

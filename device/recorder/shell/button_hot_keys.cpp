@@ -48,25 +48,23 @@ std::vector<ButtonHotKey> ButtonHotKeyGroup(const DeviceProfile& device) {
           {B::Button4, 3, kKeyApp4}};
 }
 
-void RegisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
+void RegisterButtonHotKeys(Keyboard& keyboard, WindowHandle window, int hotKeyBase,
                            const ButtonAssignments& assignments, const DeviceProfile& device) {
-  if (platform.keyboard == nullptr) return;
   for (const ButtonHotKey& hotKey : ButtonHotKeyGroup(device)) {
     if (assignments.functions[Index(hotKey.decidingButton)] == ButtonFunction::PpcPreferences) {
       continue;
     }
-    platform.keyboard->RegisterHotKey(window, hotKeyBase + hotKey.offset, kModWindows, hotKey.key);
+    keyboard.RegisterHotKey(window, hotKeyBase + hotKey.offset, kModWindows, hotKey.key);
   }
 }
 
-void UnregisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
+void UnregisterButtonHotKeys(Keyboard& keyboard, WindowHandle window, int hotKeyBase,
                              const DeviceProfile& device) {
-  if (platform.keyboard == nullptr) return;
   std::vector<ButtonHotKey> group = ButtonHotKeyGroup(device);
   for (int offset = 0; offset <= 5; ++offset) {
     bool used = std::any_of(group.begin(), group.end(),
                             [offset](const ButtonHotKey& k) { return k.offset == offset; });
-    if (used) platform.keyboard->UnregisterHotKey(window, hotKeyBase + offset);
+    if (used) keyboard.UnregisterHotKey(window, hotKeyBase + offset);
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace plx {
 
-struct Platform;
+class Keyboard;
 
 // The id ranges of the two screens.
 inline constexpr int kHomeHotKeyBase = 4000;
@@ -32,15 +32,15 @@ struct ButtonHotKey {
 // The group of the device, in registration order: Treo, model 4, or every other model.
 std::vector<ButtonHotKey> ButtonHotKeyGroup(const DeviceProfile& device);
 
-// Registers, through the platform's keyboard, the group's hot keys with the Windows modifier
+// Registers, through keyboard, the group's hot keys with the Windows modifier
 // for the buttons of assignments (the record of the screen's mode) that are not left to the
 // handheld. A key another program holds fails silently, and that button keeps the
 // handheld's own behaviour.
-void RegisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
+void RegisterButtonHotKeys(Keyboard& keyboard, WindowHandle window, int hotKeyBase,
                            const ButtonAssignments& assignments, const DeviceProfile& device);
 
 // Unregisters every id from hotKeyBase to hotKeyBase + 5 that the device's group uses.
-void UnregisterButtonHotKeys(const Platform& platform, WindowHandle window, int hotKeyBase,
+void UnregisterButtonHotKeys(Keyboard& keyboard, WindowHandle window, int hotKeyBase,
                              const DeviceProfile& device);
 
 }  // namespace plx

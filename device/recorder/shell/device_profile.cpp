@@ -62,7 +62,6 @@ bool IsPalmTreoOemText(std::u16string_view oemText) {
 }
 
 std::u16string OemText(const Platform& platform) {
-  if (platform.info == nullptr) return {};
   return platform.info->oemInfo.substr(0, kOemTextCapacity);
 }
 

@@ -166,9 +166,7 @@ bool SetKeypadIcon(const Platform& platform, const KeypadIconSource& source,
   if (!choice) return false;
   const KeypadIconEntry* entry = FindKeypadIcon(source.icons, choice->icon);
   if (entry == nullptr) {
-    if (platform.messageBoxes != nullptr) {
-      platform.messageBoxes->Show(0, std::u16string(choice->missingMessage), u"", kMbOk);
-    }
+    platform.messageBoxes->Show(0, std::u16string(choice->missingMessage), u"", kMbOk);
     return false;
   }
   keypadButton.SetImages(*entry);

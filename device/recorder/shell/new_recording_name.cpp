@@ -4,8 +4,8 @@
 
 namespace plx {
 
-std::u16string NewRecordingName(const std::u16string& templateText, const Clock* clock) {
-  return clock != nullptr ? ExpandFilenameTemplate(templateText, *clock) : std::u16string();
+std::u16string NewRecordingName(const std::u16string& templateText, const Clock& clock) {
+  return ExpandFilenameTemplate(templateText, clock);
 }
 
 std::optional<std::u16string> CreateNewRecording(

@@ -22,9 +22,9 @@ namespace plx {
 // The highest number a taken name gives way to.
 inline constexpr int kMostNumberedNames = 999;
 
-// The name a new recording wants now: the template's, expanded with one reading of clock;
-// empty without a clock. It may be taken: CreateNewRecording settles that.
-std::u16string NewRecordingName(const std::u16string& templateText, const Clock* clock);
+// The name a new recording wants now: the template's, expanded with one reading of clock.
+// It may be taken: CreateNewRecording settles that.
+std::u16string NewRecordingName(const std::u16string& templateText, const Clock& clock);
 
 // Creates the file of a new recording in folder (ending in a backslash) that wants name.
 // createOnlyNew(path) makes the file only when none exists there: false with

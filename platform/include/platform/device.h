@@ -1,6 +1,7 @@
 // A device is a folder: device.ini, fs/ (the handheld file system), objectstore.db and
 // run/ (sockets and state of running processes). Device opens one and owns the Linux
-// services of the Platform context for the life of a program.
+// services of the Platform context for the life of a program: every service a program
+// gets, its processes too; a program with windows adds its window system's (WindowSystem::Attach).
 #pragma once
 
 #include <memory>

@@ -11,7 +11,7 @@ namespace plx {
 
 class Device;
 struct DeviceInfo;
-struct Platform;
+struct WindowPlatform;
 
 struct WindowProgram {
   // The program's name: the start of its start-up errors and the caption of its boxes.
@@ -21,15 +21,15 @@ struct WindowProgram {
   bool needsDaemon = false;
   // The program's resources for the device's screen; kept while the program runs.
   std::function<Resources(const DeviceInfo& screen)> resources;
-  // The program itself, on its open device and the filled context.
-  std::function<void(Device& device, Platform& platform)> run;
+  // The program itself, on its open device and its context with windows.
+  std::function<void(Device& device, WindowPlatform& platform)> run;
 };
 
 // Parses the command line (ProgramKind::kWindows) and checks the device folder; a
 // command line or a device that cannot be right starts nothing: "NAME: ERROR" on standard
 // error and 2. A device that will not open is reported (start_failure.h): 1. Otherwise
-// starts the device daemon if the program needs it, fills the device's context with its processes
-// and the window system, sets the program's resources, runs the program and returns 0.
+// starts the device daemon if the program needs it, attaches the window system to the
+// device's context, sets the program's resources, runs the program and returns 0.
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program);
 
 }  // namespace plx

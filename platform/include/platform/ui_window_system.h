@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/context.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/ui_window.h"
 
 namespace plx {
 
-struct Platform;
 class IniFile;
 class Shell;
 class Keyboard;
@@ -46,11 +46,11 @@ class WindowSystem {
   Shell& shell();
   Keyboard& keyboard();
   MessageBoxes& messageBoxes();
-  // Fills ui, shell, keyboard and messageBoxes of the context, and takes the file system
-  // of the context for drive notifications and its object store, whose change messages
-  // then reach the windows that asked for them in any program of the device. The store
-  // must outlive the window system.
-  void Attach(Platform& platform);
+  // The context of a program with windows: platform with this window system's ui, shell,
+  // keyboard and message boxes. Takes the file system of platform for drive
+  // notifications and its object store, whose change messages then reach the windows
+  // that asked for them in any program of the device. Both must outlive the window system.
+  WindowPlatform Attach(const Platform& platform);
   // Plays a script given as text (name is used in messages); the same as --script. An
   // earlier script's quit no longer holds.
   bool PlayScript(const std::string& text, const std::string& name, std::string* error);

@@ -5,10 +5,12 @@
 // record-created message it got.
 // It also quits by itself after half a minute, so a failed test leaves nothing behind.
 #include <cstdio>
+#include <optional>
 
 #include "platform/context.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "test_platform.h"
 #include "ui_bus_peer_messages.h"
 
 namespace {
@@ -51,7 +53,8 @@ class Peer : public Window {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  std::unique_ptr<ObjectStore> store;  // outlives the window system, which lets go of it
+  std::unique_ptr<ObjectStore> store;          // outlives the window system, which lets go of it
+  std::optional<testing::TestPlatform> fakes;  // the rest of the context, as long
   WindowSystemOptions options;
   options.runDir = argv[1];
   options.programName = u"PlxAlarm";
@@ -65,9 +68,9 @@ int main(int argc, char** argv) {
     std::string why;
     store = OpenObjectStore(argv[2], nullptr, nullptr, &why);
     if (!store) return 4;
-    Platform platform;
-    platform.store = store.get();
-    system->Attach(platform);
+    fakes.emplace();
+    fakes->platform.store = *store;
+    system->Attach(fakes->platform);
     ObjectId id = 0;
     store->CreateDatabase(u"Shared", 0, {}, &id);
     if (store->OpenDatabase(u"Shared", 0, peer.handle(), &shared) != kErrorSuccess) return 5;

@@ -13,6 +13,7 @@
 #include "platform/store.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 
@@ -36,16 +37,17 @@ struct AlarmDevice {
   std::unique_ptr<Notifications> notifications = OpenNotifications(path);
   testing::FakeClock clock{TimeOfDay(8, 0)};
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   AlarmDatabase alarms{platform};
   PreferencesRecord settings;
   RecordList list;  // the home screen's entries for kShownFolder
 
   AlarmDevice() {
-    platform.store = store.get();
-    platform.notifications = notifications.get();
-    platform.clock = &clock;
-    platform.messageBoxes = &boxes;
+    platform.store = *store;
+    platform.notifications = *notifications;
+    platform.clock = clock;
+    platform.messageBoxes = boxes;
     alarms.Open(true, 0);
   }
 

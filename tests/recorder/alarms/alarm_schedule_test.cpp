@@ -97,7 +97,7 @@ TEST(ScheduleNextAlarm, ARefusedRegistrationIsReportedAndMarksNoAlarm) {
   ASSERT_NE(old, 0);
 
   RefusingNotifications refusing(d.notifications.get());
-  d.platform.notifications = &refusing;
+  d.platform.notifications = refusing;
   EXPECT_FALSE(ScheduleNextAlarm(d.platform, d.list, d.alarms, d.settings));
   ASSERT_EQ(d.boxes.shown().size(), 1u);
   EXPECT_EQ(d.boxes.shown()[0].text, "Could not set alarm notification 2");

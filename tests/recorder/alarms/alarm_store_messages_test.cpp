@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "alarm_fixture.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -31,7 +32,8 @@ class PostedMessages : public StoreChangeSink {
 struct TwoPrograms : AlarmDevice {
   PostedMessages messages;
   std::unique_ptr<ObjectStore> playerStore = OpenObjectStore(path, &messages, nullptr);
-  Platform player;
+  testing::TestPlatform playerFakes;
+  Platform& player = playerFakes.platform;
   AlarmDatabase playerAlarms{player};
 
   TwoPrograms() {
@@ -39,8 +41,8 @@ struct TwoPrograms : AlarmDevice {
     AddAlarm(u"ten.WAV", At(10, 0));
     list.Append(std::make_unique<AlarmRecord>());  // a listed file without an alarm
     alarms.Open(true, kHomeWindow);
-    player.store = playerStore.get();
-    player.messageBoxes = &boxes;
+    player.store = *playerStore;
+    player.messageBoxes = boxes;
     playerAlarms.Open(false, 0);
   }
   // Hands every message posted to the home window to the list, as the home screen does.

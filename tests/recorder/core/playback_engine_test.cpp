@@ -324,7 +324,7 @@ TEST(PlaybackEngine, StopFreesAWorkerWaitingForTheDevice) {
   auto inner = MakeVirtualAudio(FastAudio());
   StalledAudio stalled(inner.get());
   EngineRig rig;
-  rig.platform.audio = &stalled;
+  rig.platform.audio = stalled;
   rig.UseFormat(kPcm8k8);
   rig.WriteFile("b.wav", WavBytes(kPcm8k8, Numbered(10 * 4096)));
   rig.file->Reopen(EngineRig::Path("b.wav"), false);

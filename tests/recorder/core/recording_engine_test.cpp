@@ -334,7 +334,7 @@ TEST(RecordingEngine, ACaptureDeviceThatWillNotOpenEndsThePassAtOnceAndSaysWhy) 
   FaultyAudio faulty(inner.get());
   faulty.faults.openIn = kMmSysErrNoDriver;
   EngineRig rig;
-  rig.platform.audio = &faulty;
+  rig.platform.audio = faulty;
   rig.UseFormat(kPcm8k8);
   rig.file->Create(EngineRig::Path("n.wav"), false);
   rig.file->Close();

@@ -32,6 +32,7 @@
 #include "recorder/core/wave_in_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx::testing {
 
@@ -165,9 +166,9 @@ class EngineRig {
     fs = MakeTestFileSystem(dir.path(), deviceIni);
     if (wrapFs) fs = wrapFs(std::move(fs));
     audio = MakeVirtualAudio(std::move(options));
-    platform.fs = fs.get();
-    platform.audio = audio.get();
-    platform.messageBoxes = &boxes;
+    platform.fs = *fs;
+    platform.audio = *audio;
+    platform.messageBoxes = boxes;
     file = std::make_unique<WaveFile>(platform);
     in = std::make_unique<WaveInDevice>(platform);
     out = std::make_unique<WaveOutDevice>(platform);
@@ -256,7 +257,8 @@ class EngineRig {
   RecordingMessageBoxes boxes;
   std::shared_ptr<PlayedAudio> played;
   std::unique_ptr<AudioSystem> audio;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   TransportState state;
   ScriptedListener listener;
   std::unique_ptr<WaveFile> file;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "recording_test_rig.h"
+#include "test_platform.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -18,10 +19,11 @@ int main(int argc, char** argv) {
   options.realTime = true;
   options.source = ToneSource(440, 0.5);
   auto audio = MakeVirtualAudio(std::move(options));
-  Platform platform;
-  platform.fs = fs.get();
-  platform.audio = audio.get();
-  platform.messageBoxes = &boxes;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
+  platform.fs = *fs;
+  platform.audio = *audio;
+  platform.messageBoxes = boxes;
 
   TransportState state;
   state.rate = 8000;

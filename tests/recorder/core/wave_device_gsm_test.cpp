@@ -15,6 +15,7 @@
 #include "recorder/core/wave_in_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -61,13 +62,14 @@ struct Rig {
     options.source = ToneSource(kToneHz, kToneLevel);
     options.sink = testing::MemorySink(played);
     audio = MakeVirtualAudio(options);
-    platform.audio = audio.get();
-    platform.messageBoxes = &boxes;
+    platform.audio = *audio;
+    platform.messageBoxes = boxes;
   }
   std::shared_ptr<testing::PlayedAudio> played = std::make_shared<testing::PlayedAudio>();
   std::unique_ptr<AudioSystem> audio;
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
 };
 
 std::vector<std::uint8_t> CaptureGsm(Rig& rig) {

@@ -12,6 +12,7 @@
 #include "recorder/core/wave_in_device.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -23,8 +24,8 @@ using testing::PositionBytes;
 struct Rig {
   explicit Rig(bool realTime = false)
       : virtualAudio(MakeAudio(realTime, played)), faulty(virtualAudio.get()) {
-    platform.audio = &faulty;
-    platform.messageBoxes = &boxes;
+    platform.audio = faulty;
+    platform.messageBoxes = boxes;
   }
   static std::unique_ptr<AudioSystem> MakeAudio(bool realTime,
                                                 std::shared_ptr<testing::PlayedAudio> played) {
@@ -44,7 +45,8 @@ struct Rig {
   std::unique_ptr<AudioSystem> virtualAudio;
   testing::FaultyAudio faulty;
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
 };
 
 class WaveInDeviceReads : public ::testing::TestWithParam<std::uint32_t> {};
@@ -106,7 +108,12 @@ TEST(WaveInDevice, ReadReturnsAtOnceWhenNoBufferCanCome) {
        0,
        false,
        {"Device Open Error\r\nMicrophone: no sound hardware"}},
-      {"NoAudioService", 0, 0, 0, true, {"Device Open Error\r\nMicrophone: no audio service"}},
+      {"NoMicrophone",
+       0,
+       0,
+       0,
+       true,
+       {"Device Open Error\r\nMicrophone: no capture device is configured"}},
       {"DriverRefusesEveryBuffer", 0, kMmSysErrNoMemory, 0, false, {"error", "error"}},
       {"StartFails", 0, 0, kMmSysErrError, false, {"error"}},
   };
@@ -116,7 +123,8 @@ TEST(WaveInDevice, ReadReturnsAtOnceWhenNoBufferCanCome) {
     rig.faulty.faults.openIn = c.openFault;
     rig.faulty.faults.addBuffer = c.addBufferFault;
     rig.faulty.faults.start = c.startFault;
-    if (c.audioMissing) rig.platform.audio = nullptr;
+    const std::unique_ptr<AudioSystem> silent = testing::MakeSilentAudioSystem();
+    if (c.audioMissing) rig.platform.audio = *silent;
     WaveInDevice device(rig.platform);
     ASSERT_TRUE(device.Allocate(4096, 2));
     WaveResult opened = device.Open(WaveFormat::Pcm(8000, 8), kWaveMapper);
@@ -198,9 +206,10 @@ TEST(WaveOutDevice, WritesToTheWavFileOfTheSpeaker) {
   options.sink = WavFileSink(dir / "speaker.wav");
   auto audio = MakeVirtualAudio(options);
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
-  platform.audio = audio.get();
-  platform.messageBoxes = &boxes;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
+  platform.audio = *audio;
+  platform.messageBoxes = boxes;
   WaveOutDevice device(platform);
   ASSERT_TRUE(device.Allocate(4096, 2));
   ASSERT_EQ(device.Open(WaveFormat::Pcm(11025, 16), 0), kMmSysErrNoError);
@@ -267,9 +276,10 @@ TEST(WaveOutDevice, DeviceCountAndFirstAcceptingDevice) {
   options.sink = testing::MemorySink(played);
   options.renderDevices = {VirtualDevice{16, 0, 0}, VirtualDevice{}};
   auto audio = MakeVirtualAudio(options);
-  Platform platform;
-  platform.audio = audio.get();
-  platform.messageBoxes = &boxes;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
+  platform.audio = *audio;
+  platform.messageBoxes = boxes;
   WaveOutDevice device(platform);
   ASSERT_TRUE(device.Allocate(4096, 2));
   EXPECT_EQ(device.DeviceCount(), 2u);

@@ -60,9 +60,9 @@ class FileOperationsAlarmsTest : public FileOpsTest {
     const std::string db = dir_ / "objectstore.db";
     store_ = OpenObjectStore(db, nullptr, nullptr);
     notifications_ = OpenNotifications(db);
-    platform_.store = store_.get();
-    platform_.notifications = notifications_.get();
-    platform_.clock = &clock_;
+    platform_.store = *store_;
+    platform_.notifications = *notifications_;
+    platform_.clock = clock_;
     EXPECT_TRUE(alarms_.Open(true, 0));
   }
 

@@ -29,6 +29,7 @@
 #include "recorder/home/rename_dialog_logic.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx::fileops {
 
@@ -207,8 +208,8 @@ class FileOpsTest : public ::testing::Test {
     fs_->CreateDirectory(u"\\SD Card\\Parlivox Pers");
     fs_->CreateDirectory(kCardRecord);
     fs_->CreateDirectory(u"\\Other Card\\Parlivox Pers");
-    platform_.fs = fs_.get();
-    platform_.messageBoxes = &messages_;
+    platform_.fs = *fs_;
+    platform_.messageBoxes = messages_;
   }
 
   // Writes a file on the handheld.
@@ -254,7 +255,8 @@ class FileOpsTest : public ::testing::Test {
   std::unique_ptr<FileSystem> real_;
   std::unique_ptr<testing::FaultyFileSystem> fs_;
   testing::RecordingMessageBoxes messages_;
-  Platform platform_;
+  testing::TestPlatform fakes_;
+  Platform& platform_ = fakes_.platform;
 };
 
 }  // namespace plx::fileops

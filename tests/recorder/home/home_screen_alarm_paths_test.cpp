@@ -50,9 +50,10 @@ class HomeAlarmPaths : public HomeScreenTest {
     switch (caller) {
       case Caller::AlarmSetScreen:
         if (remove)
-          DeleteAlarm(platform_, Home().list().entries(), entry, Home().alarms(), app_->settings());
+          DeleteAlarm(*platform_, Home().list().entries(), entry, Home().alarms(),
+                      app_->settings());
         else
-          SetAlarm(platform_, Home().list().entries(), entry, {time, false, false, false},
+          SetAlarm(*platform_, Home().list().entries(), entry, {time, false, false, false},
                    Home().alarms(), app_->settings());
         break;
       case Caller::AlarmFunction:
@@ -77,7 +78,7 @@ class HomeAlarmPaths : public HomeScreenTest {
 
   std::vector<FileTime> Registered() {
     std::vector<FileTime> times;
-    for (const auto& n : platform_.notifications->List())
+    for (const auto& n : platform_->notifications->List())
       times.push_back(SystemTimeToFileTime(n.trigger.startTime));
     return times;
   }
@@ -123,7 +124,7 @@ TEST_F(HomeAlarmPaths, EveryCallerLeavesOneNotificationForTheEarliestAlarmToCome
       Change(caller, a, c.moveTo);
 
       EXPECT_EQ(Registered(), c.registered);
-      const auto all = platform_.notifications->List();
+      const auto all = platform_->notifications->List();
       EXPECT_EQ(app_->settings().alarmNotificationHandle,
                 all.empty() ? 0 : static_cast<std::int32_t>(all[0].handle));
       EXPECT_EQ(a->notificationSet, c.moveTo == Tomorrow(8));

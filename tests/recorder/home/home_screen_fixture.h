@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,28 +80,26 @@ class HomeScreenTest : public ::testing::Test {
     std::string error;
     device_ = Device::Open(paths_.root, &error);
     ASSERT_TRUE(device_) << error;
-    platform_ = device_->platform();
-
     int argc = 1;
     char name[] = "home_test";
     char* argv[] = {name, nullptr};
     WindowSystemOptions windowOptions;
-    windowOptions.screen = *platform_.info;
+    windowOptions.screen = *device_->platform().info;
     windowOptions.programName = u"Parlivox";
     windowOptions.config = &device_->config();
     windowOptions.scale = 1;
     if (options.windowBus) windowOptions.runDir = paths_.run;
     windows_ = WindowSystem::Start(argc, argv, windowOptions);
-    windows_->Attach(platform_);
-    keyboard_ = std::make_unique<RecordingKeyboard>(platform_.keyboard);
-    platform_.keyboard = keyboard_.get();
-    platform_.messageBoxes = &boxes_;
-    platform_.clock = &clock_;
-    platform_.processes = &processes_;
+    platform_.emplace(windows_->Attach(device_->platform()));
+    keyboard_ = std::make_unique<RecordingKeyboard>(&platform_->keyboard.get());
+    platform_->keyboard = *keyboard_;
+    platform_->messageBoxes = boxes_;
+    platform_->clock = clock_;
+    platform_->processes = processes_;
     resources_ = RecorderResources(options.width, options.height);
     ui().SetResources(&resources_);
 
-    app_ = std::make_unique<RecorderApp>(platform_);
+    app_ = std::make_unique<RecorderApp>(*platform_);
     app_->sleep = [](int) {};
     app_->ReadDeviceProfile();
     app_->LoadKeypadBitmaps();
@@ -114,13 +113,14 @@ class HomeScreenTest : public ::testing::Test {
     app_.reset();
     if (windows_) ui().SetResources(nullptr);
     windows_.reset();
+    platform_.reset();
     device_.reset();
   }
 
   // The home screen, shown without a modal loop; its posted start-up messages have run.
   HomeScreen& Home() {
     if (!home_) {
-      home_ = std::make_unique<HomeScreen>(platform_, app_.get(), session_);
+      home_ = std::make_unique<HomeScreen>(*platform_, app_.get(), session_);
       home_->hooks.runRecordScreen = [this](HomeScreen&, const std::u16string& title,
                                             AlarmRecord* entry) {
         openings_.push_back({session_.activeRecording, title, entry != nullptr});
@@ -181,8 +181,8 @@ class HomeScreenTest : public ::testing::Test {
   testing::TempDir dir_;
   DevicePaths paths_;
   std::unique_ptr<Device> device_;
-  Platform platform_;
   std::unique_ptr<WindowSystem> windows_;
+  std::optional<WindowPlatform> platform_;  // the device's, with the fakes below
   std::unique_ptr<RecordingKeyboard> keyboard_;
   testing::RecordingMessageBoxes boxes_;
   testing::FakeClock clock_;

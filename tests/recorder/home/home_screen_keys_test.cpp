@@ -83,7 +83,7 @@ TEST(HomeKeyGate, OpensMoreThan200MillisecondsAfterAnUntranslatedPressAcrossMidn
   };
   for (const Case& c : cases) {
     testing::FakeClock clock(c.pressed);
-    HomeKeyGate gate(&clock);
+    HomeKeyGate gate(clock);
     EXPECT_TRUE(gate.IsOpen());
     gate.NoteUntranslatedPress();
     clock.AdvanceMs(c.laterMs);

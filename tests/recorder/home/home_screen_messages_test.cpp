@@ -42,14 +42,14 @@ TEST_F(HomeMessages, AnAlarmSetIsStoredAndScheduledAndADeletedOneGoesWithItsNoti
   EXPECT_EQ(StoredIds(), std::vector<ObjectId>{entry->ObjectId()});
   EXPECT_TRUE(entry->notificationSet);
   EXPECT_NE(app_->settings().alarmNotificationHandle, 0);
-  EXPECT_EQ(platform_.notifications->List().size(), 1u);
+  EXPECT_EQ(platform_->notifications->List().size(), 1u);
 
   Home().Send(home::kMsgAlarmDeleted, 0, reinterpret_cast<std::intptr_t>(entry));
   EXPECT_TRUE(StoredIds().empty());
   EXPECT_EQ(entry->alarmTime, 0u);
   EXPECT_FALSE(entry->pending);
   EXPECT_EQ(app_->settings().alarmNotificationHandle, 0);
-  EXPECT_TRUE(platform_.notifications->List().empty());
+  EXPECT_TRUE(platform_->notifications->List().empty());
   // The list still holds the one entry of its one row.
   EXPECT_EQ(Home().list().entries().size(), 1u);
 }
@@ -68,11 +68,11 @@ TEST_F(HomeMessages, ARecordOfTheRecordScreenIsListedOnceAndDeletedWithItsListed
   EXPECT_EQ(Home().list().entries().size(), listed + 1) << "one listed copy";
   EXPECT_EQ(StoredIds(), std::vector<ObjectId>{own.ObjectId()});
   EXPECT_TRUE(own.notificationSet) << "the screen's record follows the listed one";
-  EXPECT_EQ(platform_.notifications->List().size(), 1u);
+  EXPECT_EQ(platform_->notifications->List().size(), 1u);
 
   Home().Send(home::kMsgAlarmDeleted, 0, reinterpret_cast<std::intptr_t>(&own));
   EXPECT_TRUE(StoredIds().empty());
-  EXPECT_TRUE(platform_.notifications->List().empty()) << "the listed copy is not rescheduled";
+  EXPECT_TRUE(platform_->notifications->List().empty()) << "the listed copy is not rescheduled";
   EXPECT_EQ(app_->settings().alarmNotificationHandle, 0);
   EXPECT_EQ(own.ObjectId(), 0u);
   EXPECT_FALSE(own.pending);

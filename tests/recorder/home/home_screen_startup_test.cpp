@@ -94,7 +94,7 @@ TEST_F(RecorderStartup, AFirstStartMakesBothTreesAndWritesOneSettingsRecord) {
   Home().CloseHomeScreen();
   EXPECT_TRUE(app_->SaveSettings());
 
-  PreferencesDatabase database(platform_);
+  PreferencesDatabase database(*platform_);
   PreferencesRecord stored;
   ASSERT_TRUE(LoadPreferences(database, &stored));
   EXPECT_EQ(N(stored.currentFolder), "\\SD Card\\Parlivox Pers\\Record\\");

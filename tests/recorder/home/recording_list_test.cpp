@@ -70,10 +70,10 @@ class RecordingListTest : public ::testing::Test {
     store_ = OpenObjectStore(device_.paths().objectStore, nullptr, nullptr);
     notifications_ = OpenNotifications(device_.paths().objectStore);
     Platform& platform = device_.platform();
-    platform.fs = &fs_;
-    platform.store = store_.get();
-    platform.notifications = notifications_.get();
-    platform.clock = &clock_;
+    platform.fs = fs_;
+    platform.store = *store_;
+    platform.notifications = *notifications_;
+    platform.clock = clock_;
     EXPECT_TRUE(alarms_.Open(true, 0));
   }
 

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx::hometest {
 
@@ -44,10 +45,10 @@ class TestDevice {
     fs_ = MakeDeviceFileSystem(paths_, ini);
     registry_ = OpenRegistry(dir_ / "registry.db", nullptr);
     info_.platformMajorVersion = platformVersion;
-    platform_.fs = fs_.get();
-    platform_.registry = registry_.get();
-    platform_.messageBoxes = &boxes_;
-    platform_.info = &info_;
+    platform_.fs = *fs_;
+    platform_.registry = *registry_;
+    platform_.messageBoxes = boxes_;
+    platform_.info = info_;
   }
 
   Platform& platform() { return platform_; }
@@ -83,7 +84,8 @@ class TestDevice {
   std::unique_ptr<Registry> registry_;
   testing::RecordingMessageBoxes boxes_;
   DeviceInfo info_;
-  Platform platform_;
+  testing::TestPlatform fakes_;
+  Platform& platform_ = fakes_.platform;
 };
 
 }  // namespace plx::hometest

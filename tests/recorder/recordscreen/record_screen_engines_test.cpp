@@ -99,7 +99,7 @@ class RecordScreenEngines : public RecordScreenTest {
     options.source = PositionSource();
     options.sink = MemorySink(played_);
     audio_ = MakeVirtualAudio(std::move(options));
-    platform_.audio = audio_.get();
+    platform_.audio = *audio_;
     settings_.audioType = static_cast<std::int32_t>(AudioFormat::kPcm8kHz8Bit);
     settings_.rewSize = u"2 sec";
     MakeEngine();
@@ -332,7 +332,7 @@ TEST_F(RecordScreenEngines, CardRemovedWhileRecordingLeavesAValidWavAndCloses) {
 TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSaysWhy) {
   FaultyAudio busy(audio_.get());
   busy.faults.openIn = kMmSysErrAllocated;
-  platform_.audio = &busy;
+  platform_.audio = busy;
   OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
   ASSERT_TRUE(DeliverRecordingEnded());
 
@@ -348,7 +348,7 @@ TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSays
   EXPECT_EQ(FileBytes("new.WAV").size(), 44u);
 
   // Once the microphone is free, the same screen records.
-  platform_.audio = audio_.get();
+  platform_.audio = *audio_;
   gate_.Plan({{4, 0, true}}, &state());
   Press(B::RightNavPad);
   ASSERT_TRUE(gate_.WaitEnded());
@@ -362,8 +362,8 @@ TEST_F(RecordScreenEngines, AMicrophoneThatWillNotOpenLeavesTheScreenIdleAndSays
 
 TEST_F(RecordScreenEngines, AVolumeThatFillsUpEndsTheRecordingInIdle) {
   FaultyFileSystem full(fs_.get());
-  platform_.fs = &full;
-  file_ = std::make_unique<WaveFile>(&full, &boxes_);
+  platform_.fs = full;
+  file_ = std::make_unique<WaveFile>(full, boxes_);
   MakeEngine();
   full.SetFreeSpace(3 * 8000);
   OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);

@@ -29,6 +29,7 @@
 #include "recorder/shell/recorder_session.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx::testing {
 
@@ -65,6 +66,10 @@ class FakeView : public RecordScreenView {
     menuEnabled = enabled;
     return menuChoice;
   }
+  bool BringToFront(std::u16string_view title) override {
+    broughtToFront.push_back(N(title));
+    return false;
+  }
   bool SendToWindow(std::u16string_view title, unsigned message, std::intptr_t l) override {
     sent.push_back(N(title) + " " + std::to_string(message) + " " + std::to_string(l));
     return true;
@@ -100,6 +105,7 @@ class FakeView : public RecordScreenView {
   std::vector<unsigned> posted;
   bool menuEnabled = false;
   int menuChoice = 0;
+  std::vector<std::string> broughtToFront;  // asked for; none is found
   std::vector<std::string> sent;
   std::vector<std::string> keys;
   int closedWith = -1;
@@ -261,13 +267,12 @@ class RecordScreenTest : public ::testing::Test {
     ini.Load(paths_.ini);
     fs_ = MakeDeviceFileSystem(paths_, ini);
     transport_ = std::make_unique<FakeTransport>(*fs_);
-    file_ = std::make_unique<WaveFile>(fs_.get(), &boxes_);
+    file_ = std::make_unique<WaveFile>(*fs_, boxes_);
 
-    platform_.fs = fs_.get();
-    platform_.clock = &clock_;
-    platform_.messageBoxes = &boxes_;
-    platform_.shell = &shell_;
-    platform_.info = &info_;
+    platform_.fs = *fs_;
+    platform_.clock = clock_;
+    platform_.messageBoxes = boxes_;
+    platform_.info = info_;
 
     for (int m = 0; m < kScreenModeCount; ++m) {
       ApplyDefaultAssignments(buttons_[m], static_cast<ScreenMode>(m), device_);
@@ -313,6 +318,7 @@ class RecordScreenTest : public ::testing::Test {
     recording_.recPlusState = recPlusState;
     RecordScreenServices services;
     services.platform = &platform_;
+    services.shell = &shell_;
     services.settings = &settings_;
     services.buttons = &buttons_;
     services.icons = iconTable_;
@@ -352,7 +358,8 @@ class RecordScreenTest : public ::testing::Test {
   RecordingMessageBoxes boxes_;
   LedShell shell_;
   DeviceInfo info_;
-  Platform platform_;
+  testing::TestPlatform fakes_;
+  Platform& platform_ = fakes_.platform;
   PreferencesRecord settings_;
   ButtonRecords buttons_;
   DeviceProfile device_;

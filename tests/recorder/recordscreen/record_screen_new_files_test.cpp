@@ -68,8 +68,8 @@ class NewRecordingFiles : public RecordScreenTest {
   }
   // The screen works through fs from now on.
   void UseFileSystem(FileSystem* fs) {
-    platform_.fs = fs;
-    file_ = std::make_unique<WaveFile>(fs, &boxes_);
+    platform_.fs = *fs;
+    file_ = std::make_unique<WaveFile>(*fs, boxes_);
   }
   void StartNewRecording(const Start& start) {
     if (start.onRecording) {

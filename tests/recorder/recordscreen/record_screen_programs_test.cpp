@@ -12,7 +12,7 @@ class RecordScreenPrograms : public RecordScreenTest {
  protected:
   void SetUp() override {
     RecordScreenTest::SetUp();
-    platform_.processes = &processes_;
+    platform_.processes = processes_;
   }
   RecordingProcesses processes_;
 };
@@ -23,19 +23,22 @@ TEST_F(RecordScreenPrograms, ButtonsStartTheirProgramsByFixedPaths) {
     F function;
     std::vector<std::string> installed;
     std::vector<std::string> started;
+    std::vector<std::string> lookedFor;  // windows asked to come to the front first
   };
   const Case cases[] = {
-      {"phone, green key", F::PpcPrefsPhoneGreen, {}, {"\\windows\\cprog.exe"}},
-      {"calendar", F::PpcPrefsCalendar, {}, {"\\windows\\Calendar.exe"}},
-      {"home", F::PpcHome, {}, {"\\windows\\Home.exe"}},
+      {"phone, green key", F::PpcPrefsPhoneGreen, {}, {"\\windows\\cprog.exe"}, {}},
+      {"calendar", F::PpcPrefsCalendar, {}, {"\\windows\\Calendar.exe"}, {"Calendar"}},
+      {"home", F::PpcHome, {}, {"\\windows\\Home.exe"}, {"Home"}},
       {"messaging falls back to tmail",
        F::PpcPrefsMessaging,
        {},
-       {"\\windows\\Messaging.exe", "\\windows\\tmail.exe"}},
+       {"\\windows\\Messaging.exe", "\\windows\\tmail.exe"},
+       {}},
       {"messaging installed",
        F::PpcPrefsMessaging,
        {"\\windows\\Messaging.exe"},
-       {"\\windows\\Messaging.exe"}},
+       {"\\windows\\Messaging.exe"},
+       {}},
   };
   PutFile("memo.WAV", PcmRecording(2));
   for (const Case& c : cases) {
@@ -45,8 +48,10 @@ TEST_F(RecordScreenPrograms, ButtonsStartTheirProgramsByFixedPaths) {
     OpenScreen(ScreenMode::Idle, "memo.WAV", true, 1);
     processes_.started.clear();
     processes_.installed = c.installed;
+    view_.broughtToFront.clear();
     Press(B::Button1);
     EXPECT_EQ(processes_.started, c.started);
+    EXPECT_EQ(view_.broughtToFront, c.lookedFor);
     EXPECT_TRUE(Messages().empty());  // a program that is missing is not reported
   }
 }

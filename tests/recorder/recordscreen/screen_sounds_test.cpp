@@ -49,7 +49,7 @@ TEST(AudioScreenSounds, PlaysTheResourceToTheSpeaker) {
   options.sink = MemorySink(played);
   auto audio = MakeVirtualAudio(std::move(options));
   int beeps = 0;
-  AudioScreenSounds sounds(audio.get(), [&beeps] { ++beeps; });
+  AudioScreenSounds sounds(*audio, [&beeps] { ++beeps; });
   sounds.Play(u"STOP");
   sounds.Wait();
   std::vector<std::uint8_t> wav = SoundResource(u"STOP");

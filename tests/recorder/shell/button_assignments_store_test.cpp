@@ -11,6 +11,7 @@
 #include "recorder/shell/default_assignments.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -61,8 +62,8 @@ class ButtonStoreTest : public ::testing::Test {
  protected:
   ButtonStoreTest() : real_(OpenObjectStore(dir_ / "objectstore.db", nullptr, nullptr)) {
     faulty_ = std::make_unique<FaultyStore>(real_.get());
-    platform.store = faulty_.get();
-    platform.messageBoxes = &boxes;
+    platform.store = *faulty_;
+    platform.messageBoxes = boxes;
   }
 
   FaultyStore& store() { return *faulty_; }
@@ -116,7 +117,8 @@ class ButtonStoreTest : public ::testing::Test {
   std::unique_ptr<ObjectStore> real_;
   std::unique_ptr<FaultyStore> faulty_;
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   ButtonRecords records;
 };
 

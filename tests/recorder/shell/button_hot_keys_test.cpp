@@ -45,12 +45,10 @@ class RecordingKeyboard : public Keyboard {
 
 class HotKeyTest : public ::testing::Test {
  protected:
-  HotKeyTest() { platform.keyboard = &keyboard; }
   void Register(int base, const ButtonAssignments& record, const DeviceProfile& device) {
-    RegisterButtonHotKeys(platform, kWindow, base, record, device);
+    RegisterButtonHotKeys(keyboard, kWindow, base, record, device);
   }
   RecordingKeyboard keyboard;
-  Platform platform;
 };
 
 ButtonAssignments Defaults(ScreenMode mode, const DeviceProfile& device) {
@@ -153,7 +151,7 @@ TEST_F(HotKeyTest, UnregisterFreesTheIdsOfTheDevicesGroup) {
   };
   for (const Case& c : cases) {
     keyboard = RecordingKeyboard();
-    UnregisterButtonHotKeys(platform, kWindow, kRecordScreenHotKeyBase, c.device);
+    UnregisterButtonHotKeys(keyboard, kWindow, kRecordScreenHotKeyBase, c.device);
     EXPECT_EQ(keyboard.unregistered, c.ids) << "model " << c.device.model;
   }
 }

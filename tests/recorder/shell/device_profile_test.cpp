@@ -7,6 +7,7 @@
 #include "platform/context.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -49,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Markers, OemTextTest,
 TEST(DetectDeviceProfile, ReadsTheOemTextOfThePlatform) {
   DeviceInfo info;
   info.oemInfo = u"Palm Treo 800w";
-  Platform platform;
-  platform.info = &info;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
+  platform.info = info;
   EXPECT_EQ(DetectDeviceModel(platform), kModelPalmTreo800w);
   EXPECT_TRUE(DetectIsPalmTreo(platform));
 
@@ -61,8 +63,9 @@ TEST(DetectDeviceProfile, ReadsTheOemTextOfThePlatform) {
   EXPECT_FALSE(profile.isPalmTreo);
 }
 
-TEST(DetectDeviceProfile, WithoutDeviceInformationIsAnOtherModel) {
-  Platform platform;
+TEST(DetectDeviceProfile, WithoutOemTextIsAnOtherModel) {
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   EXPECT_EQ(DetectDeviceModel(platform), kModelOther);
   EXPECT_FALSE(DetectIsPalmTreo(platform));
 }
@@ -70,8 +73,9 @@ TEST(DetectDeviceProfile, WithoutDeviceInformationIsAnOtherModel) {
 TEST(DetectDeviceProfile, SeesOnlyWhatFitsTheOemBuffer) {
   DeviceInfo info;
   info.oemInfo = std::u16string(250, u'x') + u"KAISER";
-  Platform platform;
-  platform.info = &info;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
+  platform.info = info;
   EXPECT_EQ(OemText(platform).size(), 255u);
   EXPECT_EQ(DetectDeviceModel(platform), kModelOther);
 }

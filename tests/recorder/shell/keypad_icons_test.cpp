@@ -7,6 +7,7 @@
 #include "platform/context.h"
 #include "platform/text.h"
 #include "recording_message_boxes.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -112,14 +113,15 @@ KeypadIconEntry Entry(int code, int tag) {
 class SetKeypadIconTest : public ::testing::Test {
  protected:
   SetKeypadIconTest() {
-    platform.messageBoxes = &boxes;
+    platform.messageBoxes = boxes;
     source.records = &records;
     source.icons = icons;
   }
   bool Set(M mode, B button) { return SetKeypadIcon(platform, source, keypad, mode, button); }
 
   testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform platformFakes;
+  Platform& platform = platformFakes.platform;
   ButtonRecords records;
   // Two entries with code 14: the first wins. No entry for 27 (Volume Down on a soft key).
   std::vector<KeypadIconEntry> icons = {Entry(13, 1), Entry(14, 2), Entry(14, 3), Entry(22, 4)};

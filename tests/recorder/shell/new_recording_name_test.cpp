@@ -14,10 +14,9 @@ namespace {
 
 constexpr char16_t kFolder[] = u"\\Record\\";
 
-TEST(NewRecordingName, IsTheTemplatesNameAndNothingWithoutAClock) {
+TEST(NewRecordingName, IsTheTemplatesName) {
   const testing::FakeClock clock;
-  EXPECT_EQ(N(NewRecordingName(u"memo", &clock)), "memo.WAV");
-  EXPECT_EQ(NewRecordingName(u"memo", nullptr), u"");
+  EXPECT_EQ(N(NewRecordingName(u"memo", clock)), "memo.WAV");
 }
 
 // A taken name gives way to the next free number; only new files are ever made.

@@ -56,14 +56,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  Platform& platform = device->platform();
   WindowSystemOptions options;
-  options.screen = *platform.info;
+  options.screen = *device->platform().info;
   options.programName = u"Parlivox";
   options.config = &device->config();
   options.runDir = device->paths().run;
   auto system = WindowSystem::Start(argc, argv, options);
-  system->Attach(platform);
+  WindowPlatform platform = system->Attach(device->platform());
 
   Resources resources;
   resources.programName = u"Parlivox";
