@@ -15,8 +15,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <map>
 #include <QTreeWidget>
+#include <map>
 
 #include "platform/text.h"
 #include "ui_impl.h"
@@ -737,11 +737,13 @@ class HtmlControl : public QtControl<HtmlView, HtmlBrowser> {
   std::vector<std::string> DumpDetails() const override {
     std::vector<std::string> lines;
     for (const auto& link : w_->Links())
-      lines.push_back("link " + DumpQuoted(FromQ(link.text)) + " " + DumpQuoted(FromQ(link.target)));
+      lines.push_back("link " + DumpQuoted(FromQ(link.text)) + " " +
+                      DumpQuoted(FromQ(link.target)));
     for (const auto& [name, shown] : w_->Images())
       lines.push_back("image " + DumpQuoted(FromQ(name)) + (shown ? " shown" : " none"));
     const QScrollBar* bar = w_->verticalScrollBar();
-    lines.push_back("scroll " + std::to_string(bar->value()) + " of " + std::to_string(bar->maximum()));
+    lines.push_back("scroll " + std::to_string(bar->value()) + " of " +
+                    std::to_string(bar->maximum()));
     return lines;
   }
   std::vector<std::u16string> LinkTexts() const override {
@@ -831,7 +833,6 @@ const char* ControlKindName(ControlKind kind) {
   }
   return "control";
 }
-
 
 std::string DumpQuoted(const std::u16string& text) { return Quoted(text); }
 

@@ -61,8 +61,7 @@ TEST(RecorderTutorial, ShowsAtTheFirstStartAndNotAfterItsBoxWasTicked) {
       << welcome;
   const std::string index = DumpOf(first.output, "Tips", first.output.find("\nend\n"));
   EXPECT_NE(index.find("1. Parlivox Derovado Help Index"), std::string::npos) << first.output;
-  EXPECT_NE(DumpOf(first.output, "Parlivox").find("dialog 133"), std::string::npos)
-      << first.output;
+  EXPECT_NE(DumpOf(first.output, "Parlivox").find("dialog 133"), std::string::npos) << first.output;
   // Done without the tick: the tutorial stays on.
   EXPECT_FALSE(StoredSettings(device).tutorialDisabled);
 

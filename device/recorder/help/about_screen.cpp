@@ -27,7 +27,8 @@ bool AboutScreen::OnInitDialog() {
     oem->SetText(platform_.info->oemInfo);
   }
   if (square) {
-    if (auto* picture = ItemAs<Picture>(kAboutPicture)) picture->SetImage(ui().LoadBitmap(kAboutBitmap));
+    if (auto* picture = ItemAs<Picture>(kAboutPicture))
+      picture->SetImage(ui().LoadBitmap(kAboutBitmap));
     ShowItem(kAboutPicture, true);
   } else {
     const bool shortScreen = screen.screenHeight <= 240;

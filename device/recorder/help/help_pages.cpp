@@ -60,11 +60,11 @@ std::optional<int> PageForLinkTarget(std::u16string_view target) {
 
 std::span<const HelpImage> HelpImages() {
   static constexpr HelpImage images[] = {
-      {u"RENCH", 692, 16, 14}, {u"DEL", 643, 15, 12},   {u"INFO", 693, 17, 14},
-      {u"SYS", 694, 15, 12},   {u"UP", 210, 12, 6},     {u"DOWN", 658, 12, 6},
-      {u"RECN", 683, 17, 9},   {u"PLAY", 682, 17, 9},   {u"APND", 684, 17, 9},
-      {u"PAUSE", 689, 17, 9},  {u"STOP", 686, 17, 9},   {u"RWND", 685, 17, 9},
-      {u"FWD", 680, 17, 9},    {u"OVR", 690, 11, 9},    {u"HOME", 681, 17, 9},
+      {u"RENCH", 692, 16, 14}, {u"DEL", 643, 15, 12},     {u"INFO", 693, 17, 14},
+      {u"SYS", 694, 15, 12},   {u"UP", 210, 12, 6},       {u"DOWN", 658, 12, 6},
+      {u"RECN", 683, 17, 9},   {u"PLAY", 682, 17, 9},     {u"APND", 684, 17, 9},
+      {u"PAUSE", 689, 17, 9},  {u"STOP", 686, 17, 9},     {u"RWND", 685, 17, 9},
+      {u"FWD", 680, 17, 9},    {u"OVR", 690, 11, 9},      {u"HOME", 681, 17, 9},
       {u"alarm", 691, 16, 12}, {u"GTRPLUS", 695, 21, 13},
   };
   return images;

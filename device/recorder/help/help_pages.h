@@ -12,10 +12,10 @@ namespace plx {
 
 // What the opening screen asks for; the code is the form's number.
 enum class HelpForm : int {
-  kHelp = 0,                // the index and the eight pages
-  kTemplateHelp = 1,        // the filename-template elements, one page
-  kCompanionProducts = 4,   // the family of products, one page
-  kTutorial = 10,           // start-up: the welcome page first, with the tutorial box
+  kHelp = 0,               // the index and the eight pages
+  kTemplateHelp = 1,       // the filename-template elements, one page
+  kCompanionProducts = 4,  // the family of products, one page
+  kTutorial = 10,          // start-up: the welcome page first, with the tutorial box
 };
 // A form by its code; any code that is none of the four is the help.
 HelpForm HelpFormFromCode(int code);

@@ -71,7 +71,8 @@ void HelpScreen::ShowPage() {
       break;
     case HelpFocus::kKeep:
       // A box that went away leaves the focus to Done.
-      if (const int focused = FocusedItem(); focused == 0 || (Item(focused) && !Item(focused)->IsShown()))
+      if (const int focused = FocusedItem();
+          focused == 0 || (Item(focused) && !Item(focused)->IsShown()))
         FocusItem(kDoneBox);
       break;
   }
@@ -115,8 +116,8 @@ std::vector<int> HelpScreen::ShownBoxes() const {
 
 bool HelpScreen::OnKeyDown(int key, bool) {
   const int focused = FocusedItem();
-  const bool onBox = focused == kDoneBox || focused == kSingleDone || focused == kBackBox ||
-                     focused == kNextBox;
+  const bool onBox =
+      focused == kDoneBox || focused == kSingleDone || focused == kBackBox || focused == kNextBox;
   if (!onBox) return false;
   // The action key acts on the focused box alone and goes no further, so that Back and
   // Next never close the screen.

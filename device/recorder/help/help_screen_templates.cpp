@@ -53,16 +53,16 @@ DialogTemplate AboutDialog(const DeviceInfo& screen) {
   t.caption = u"Parlivox";
   t.font = ScreenFont(screen);
   t.controls = {
-      {ControlKind::kPicture, kAboutSmallPicture, u"", Rect::At((width - 240) / 2, 0, 240,
-                                                               pictureHeight), kStyleHidden},
+      {ControlKind::kPicture, kAboutSmallPicture, u"",
+       Rect::At((width - 240) / 2, 0, 240, pictureHeight), kStyleHidden},
       {ControlKind::kPicture, kAboutPicture, u"", Rect::At((width - 263) / 2, 0, 263, 220),
        kStyleHidden},
       {ControlKind::kLabel, kAboutVersion, kVersionText, Rect::At(0, textTop, width, line),
        kStyleCenter},
       {ControlKind::kLabel, kAboutOemText, u"", Rect::At(0, textTop + line, width, line),
        kStyleCenter},
-      {ControlKind::kButton, kAboutDone, u"Done",
-       Rect::At((width - 64) / 2, client - 28, 64, 24), 0},
+      {ControlKind::kButton, kAboutDone, u"Done", Rect::At((width - 64) / 2, client - 28, 64, 24),
+       0},
   };
   return t;
 }

@@ -48,7 +48,9 @@ Image Record() {
   return Glyph(17, 9, [](Painter& p) { p.Ellipse(Rect{4, 0, 13, 9}, art::kRed, art::kRed); });
 }
 Image Play() {
-  return Glyph(17, 9, [](Painter& p) { art::FillTriangle(p, {5, 0}, {5, 8}, {12, 4}, art::kGreen); });
+  return Glyph(17, 9, [](Painter& p) {
+    art::FillTriangle(p, {5, 0}, {5, 8}, {12, 4}, art::kGreen);
+  });
 }
 Image Append() {
   return Glyph(17, 9, [](Painter& p) {

@@ -1,6 +1,8 @@
 // The help and tutorial screen on the offscreen window system with the recorder's own
 // resources: its pages and links, the inline images, the keys on its boxes, the tutorial
 // box, and pages whose links and images lead nowhere.
+#include "recorder/help/help_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,7 +10,6 @@
 #include "../home/home_screen_fixture.h"
 #include "recorder/help/help_image_map.h"
 #include "recorder/help/help_pages.h"
-#include "recorder/help/help_screen.h"
 #include "recorder/help/help_screen_ids.h"
 #include "recorder/help/help_screens.h"
 
@@ -194,8 +195,7 @@ TEST_F(HelpScreenTest, EnterOnABoxActsOnThatBoxOnly) {
   const std::vector<std::string> dumps = Dumps(out);
   ASSERT_EQ(dumps.size(), 2u) << out;
   EXPECT_NE(dumps[0].find("2. Home Screen Toolbar"), std::string::npos) << dumps[0];
-  EXPECT_NE(dumps[0].find("1080 imagebutton \"\" shown enabled unchecked focus"),
-            std::string::npos)
+  EXPECT_NE(dumps[0].find("1080 imagebutton \"\" shown enabled unchecked focus"), std::string::npos)
       << dumps[0];
   // Left from Next is Back: the index again, whose Back is hidden; the focus goes to Next.
   EXPECT_NE(dumps[1].find("1. Parlivox Derovado Help Index"), std::string::npos) << dumps[1];
