@@ -127,6 +127,11 @@ bool ParseScript(const std::string& text, const std::string& name,
       if (c.text.empty()) return fail("expected 'menu TEXT', got '" + s + "'");
       c.kind = ScriptCommand::kMenu;
       commands->push_back(c);
+    } else if (verb == "link") {
+      c.text = Trim(s.substr(verb.size()));
+      if (c.text.empty()) return fail("expected 'link TEXT', got '" + s + "'");
+      c.kind = ScriptCommand::kLink;
+      commands->push_back(c);
     } else if (verb == "quit") {
       if (!args.empty()) return fail("'quit' takes no arguments");
       c.kind = ScriptCommand::kQuit;
@@ -225,6 +230,32 @@ void ScriptDriver::ChooseMenuItem(const ScriptCommand& c) {
               items.join(QStringLiteral(", ")).toStdString() + ")");
 }
 
+void ScriptDriver::FollowLink(const ScriptCommand& c) {
+  const std::string what = "link " + c.text;
+  Window* front = ui_.Foreground();
+  if (!front) Fail(c, what + ": no window is active");
+  std::vector<std::string> texts;
+  for (int id : front->impl()->order) {
+    ControlBase* control = front->impl()->Find(id);
+    if (!control || !control->control().IsShown()) continue;
+    for (const std::u16string& text : control->LinkTexts()) texts.push_back(N(text));
+    const std::optional<QPoint> middle = control->RevealLink(W(c.text));
+    if (!middle) continue;
+    const QPoint at =
+        control->widget()->mapToGlobal(*middle) - ui_.screen->mapToGlobal(QPoint(0, 0));
+    if (at.x() < 0 || at.y() < 0 || at.x() >= ui_.options.screen.screenWidth ||
+        at.y() >= ui_.options.screen.screenHeight)
+      Fail(c, what + ": the link lies off the screen at " + std::to_string(at.x()) + " " +
+                  std::to_string(at.y()));
+    // Followed as a person follows it: a tap on it.
+    ui_.Tap(Point{at.x(), at.y()});
+    return;
+  }
+  std::string listed;
+  for (const std::string& text : texts) listed += (listed.empty() ? "" : ", ") + text;
+  Fail(c, what + ": " + WindowName(front) + " shows no such link (it has: " + listed + ")");
+}
+
 void ScriptDriver::Run(const ScriptCommand& c) {
   switch (c.kind) {
     case ScriptCommand::kKeyDown:
@@ -233,6 +264,9 @@ void ScriptDriver::Run(const ScriptCommand& c) {
       break;
     case ScriptCommand::kMenu:
       ChooseMenuItem(c);
+      break;
+    case ScriptCommand::kLink:
+      FollowLink(c);
       break;
     case ScriptCommand::kHostKey:
       ui_.HostKey(c.code);

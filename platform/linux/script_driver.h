@@ -16,6 +16,9 @@
 //                        outside it: the menu closes and the tap goes on)
 //   menu TEXT            a tap on the item of the open popup menu with that text (blanks
 //                        around the texts do not count)
+//   link TEXT            a tap on the link with that text of the active window's HTML
+//                        viewer (blanks around the texts do not count), scrolled into
+//                        view first
 //   doubletap X Y        two taps in quick succession
 //   hold X Y             tap and hold: the context-menu request (kMsgContextMenu); an open
 //                        popup menu closes first
@@ -39,6 +42,9 @@
 //     ID KIND "TEXT" shown|hidden enabled|disabled checked|unchecked [focus] [name "NAME"]
 //       row N "CELL" "CELL" ... [selected]       (list views)
 //       item N "TEXT"                            (drop-down lists)
+//       link "TEXT" "TARGET"                     (HTML viewers: the page's links,
+//       image "NAME" shown|none                   its inline images, whether the window
+//       scroll TOP of MAX                         gave each, the scroll bar in pixels)
 //     popup X Y WIDTH HEIGHT                     (an open popup menu, screen pixels)
 //     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
 //     menu separator
@@ -59,8 +65,9 @@
 // cannot be read ("FILE: cannot read the script") or a line the driver does not understand
 // ("FILE:LINE: why") ends it before the first command runs (PlayScript returns false with
 // the message instead). While it plays, a tap off the screen, a menu command with no popup
-// menu open or whose item is not there, grayed or off the screen, or a shot that cannot be
-// written ends it at once with "FILE:LINE: why".
+// menu open or whose item is not there, grayed or off the screen, a link that the active
+// window's viewers do not show, or a shot that cannot be written ends it at once with
+// "FILE:LINE: why".
 #pragma once
 
 #include <QObject>
@@ -87,6 +94,7 @@ struct ScriptCommand {
     kDump,
     kShot,
     kMenu,
+    kLink,
     kQuit
   };
   Kind kind = kWait;
@@ -95,7 +103,7 @@ struct ScriptCommand {
   int x = 0;
   int y = 0;
   int ms = 0;
-  std::string text;  // type, shot, menu; the verb of taps
+  std::string text;  // type, shot, menu, link; the verb of taps
 };
 
 // Parses a script; on failure says "NAME:LINE: why" in *error.
@@ -118,6 +126,7 @@ class ScriptDriver : public QObject {
   void Run(const ScriptCommand& command);
   void Key(const ScriptCommand& command);
   void ChooseMenuItem(const ScriptCommand& command);
+  void FollowLink(const ScriptCommand& command);
   // The script has run out while the program goes on: said once on standard error.
   void ReportEnd();
   [[noreturn]] void Fail(const ScriptCommand& command, const std::string& why);

@@ -12,13 +12,18 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <map>
 
 #include "platform/text.h"
 #include "ui_impl.h"
 
 namespace plx {
+
+std::string DumpQuoted(const std::u16string& text);
 
 namespace {
 
@@ -573,23 +578,127 @@ class CalendarControl : public QtControl<MonthCalendar, QCalendarWidget> {
   }
 };
 
+// The viewer shows the program's own pages only: it opens no file and fetches nothing.
+// Every resource a page names is answered here, never left to the text document, which
+// would read a file of that name: inline images are asked of the window when the page is
+// set and registered under names of our own; anything else (style sheets, background
+// images) gets nothing.
 class HtmlBrowser : public QTextBrowser {
  public:
   HtmlBrowser(QWidget* parent, Window& window, int id)
       : QTextBrowser(parent), owner(&window), id_(id) {}
   Window* owner;  // null once the window is gone
-  QVariant loadResource(int type, const QUrl& name) override {
-    if (type == QTextDocument::ImageResource) {
-      Image image;
-      if (owner && WindowAccess::HtmlImage(*owner, id_, FromQ(name.toString()), &image))
-        return QVariant(ToQ(image));
-      return QVariant();
+  QVariant loadResource(int type, const QUrl&) override {
+    if (type == QTextDocument::ImageResource) return QVariant(NoImage());
+    return QVariant(QString());
+  }
+
+  // A document of html whose inline images the window has answered.
+  QTextDocument* Build(const QString& html) {
+    auto* doc = new QTextDocument(this);  // the browser answers its resource requests
+    doc->setDefaultFont(font());
+    doc->setHtml(html);
+    struct Use {
+      int position;
+      int length;
+      QTextImageFormat format;
+    };
+    std::vector<Use> uses;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.charFormat().isImageFormat())
+          uses.push_back({f.position(), f.length(), f.charFormat().toImageFormat()});
+      }
     }
-    return QTextBrowser::loadResource(type, name);
+    std::map<QString, QString> names;  // as the page gives it -> our own
+    std::map<QString, bool> answered;  // our own name -> the window gave an image
+    for (Use& use : uses) {
+      const QString source = use.format.name();
+      auto [it, added] = names.try_emplace(source, QString());
+      if (added) {
+        it->second = QStringLiteral("qrc:/plx-inline/%1").arg(names.size());
+        Image image;
+        answered[it->second] =
+            owner && WindowAccess::HtmlImage(*owner, id_, FromQ(source), &image) && !image.empty();
+        doc->addResource(QTextDocument::ImageResource, QUrl(it->second),
+                         QVariant(answered[it->second] ? ToQ(image) : NoImage()));
+      }
+      use.format.setName(it->second);
+      QTextCursor cursor(doc);
+      cursor.setPosition(use.position);
+      cursor.setPosition(use.position + use.length, QTextCursor::KeepAnchor);
+      cursor.setCharFormat(use.format);
+    }
+    images_.clear();
+    for (const auto& [source, own] : names) images_[own] = {source, answered[own]};
+    return doc;
+  }
+
+  // The page's inline images by the names it gives them, in order of appearance.
+  std::vector<std::pair<QString, bool>> Images() const {
+    std::vector<std::pair<QString, bool>> out;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!f.isImageFormat()) continue;
+        const QString own = f.toImageFormat().name();
+        auto found = images_.find(own);
+        if (found == images_.end())
+          out.emplace_back(own, false);
+        else
+          out.emplace_back(found->second.first, found->second.second);
+      }
+    }
+    return out;
+  }
+
+  struct Link {
+    QString text;
+    QString target;
+    int start;
+    int end;
+  };
+  // The links of the page in order; next to each other, fragments with one target are one.
+  std::vector<Link> Links() const {
+    std::vector<Link> links;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat format = f.charFormat();
+        if (!format.isAnchor() || format.anchorHref().isEmpty()) continue;
+        const QString target = format.anchorHref();
+        if (!links.empty() && links.back().target == target && links.back().end == f.position()) {
+          links.back().text += f.text();
+          links.back().end = f.position() + f.length();
+        } else {
+          links.push_back({f.text(), target, f.position(), f.position() + f.length()});
+        }
+      }
+    }
+    for (Link& link : links) link.text = link.text.trimmed();
+    return links;
+  }
+
+  // Scrolls the link into view; its middle in the browser's own pixels.
+  QPoint RevealLink(const Link& link) {
+    QTextCursor cursor(document());
+    cursor.setPosition((link.start + link.end) / 2);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    const QRect r = cursorRect(cursor);
+    return viewport()->mapTo(this, QPoint(r.center().x(), r.center().y()));
   }
 
  private:
+  // What an image the window does not answer shows: nothing, one transparent pixel.
+  static QImage NoImage() {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+  }
   int id_;
+  std::map<QString, std::pair<QString, bool>> images_;  // our own name -> the page's, answered
 };
 
 class HtmlControl : public QtControl<HtmlView, HtmlBrowser> {
@@ -598,6 +707,7 @@ class HtmlControl : public QtControl<HtmlView, HtmlBrowser> {
       : QtControl(owner, new HtmlBrowser(parent, owner, t.id), t) {
     w_->setOpenLinks(false);
     w_->setOpenExternalLinks(false);
+    w_->setUndoRedoEnabled(false);
     QObject::connect(w_, &QTextBrowser::anchorClicked, w_, [this](const QUrl& url) {
       if (owner_) WindowAccess::HtmlLink(*owner_, id_, FromQ(url.toString()));
     });
@@ -618,11 +728,36 @@ class HtmlControl : public QtControl<HtmlView, HtmlBrowser> {
   }
   void Clear() override {
     source_.clear();
-    w_->clear();
+    w_->setDocument(w_->Build(QString()));
   }
   void AddText(std::u16string_view html) override { source_ += ToQ(html); }
-  void EndOfSource() override { w_->setHtml(source_); }
+  void EndOfSource() override { w_->setDocument(w_->Build(source_)); }
   void ScrollToTop() override { w_->verticalScrollBar()->setValue(0); }
+
+  std::vector<std::string> DumpDetails() const override {
+    std::vector<std::string> lines;
+    for (const auto& link : w_->Links())
+      lines.push_back("link " + DumpQuoted(FromQ(link.text)) + " " +
+                      DumpQuoted(FromQ(link.target)));
+    for (const auto& [name, shown] : w_->Images())
+      lines.push_back("image " + DumpQuoted(FromQ(name)) + (shown ? " shown" : " none"));
+    const QScrollBar* bar = w_->verticalScrollBar();
+    lines.push_back("scroll " + std::to_string(bar->value()) + " of " +
+                    std::to_string(bar->maximum()));
+    return lines;
+  }
+  std::vector<std::u16string> LinkTexts() const override {
+    std::vector<std::u16string> texts;
+    for (const auto& link : w_->Links()) texts.push_back(FromQ(link.text));
+    return texts;
+  }
+  std::optional<QPoint> RevealLink(const std::u16string& text) override {
+    for (const auto& link : w_->Links()) {
+      if (link.text != ToQ(text).trimmed()) continue;
+      return w_->RevealLink(link);
+    }
+    return std::nullopt;
+  }
 
  private:
   QString source_;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -51,6 +52,11 @@ class ControlBase {
   virtual void Detach() = 0;
   // Extra lines of the dump (list rows, drop-down items), each without a newline.
   virtual std::vector<std::string> DumpDetails() const { return {}; }
+  // HTML viewers: the texts of the links of the page shown, in order.
+  virtual std::vector<std::u16string> LinkTexts() const { return {}; }
+  // HTML viewers: scrolls the link with that text (blanks around it do not count) into
+  // view and gives its middle in the control's own pixels; nothing when there is none.
+  virtual std::optional<QPoint> RevealLink(const std::u16string& /*text*/) { return std::nullopt; }
 };
 
 struct Window::Impl {

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/preferences_record.h"
+#include "platform/device.h"
 #include "platform/ini_file.h"
 #include "temp_dir.h"
 
@@ -40,9 +43,12 @@ inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 class RecorderDevice {
  public:
   // A fresh device with a virtual tone microphone paced in real time, no speaker, and the
-  // clock starting at clockStart.
+  // clock starting at clockStart. Unless tutorial, its settings record has the start-up
+  // tutorial turned off (all else as the defaults), so that the home screen follows the
+  // splash.
   explicit RecorderDevice(int width = 240, int height = 320,
-                          const std::string& clockStart = "2026-03-14 09:26:53") {
+                          const std::string& clockStart = "2026-03-14 09:26:53",
+                          bool tutorial = false) {
     const ProgramRun init =
         Shell(std::string(PLX_BIN_DIR) + "/plxdevice init --device " + Quoted(path()));
     EXPECT_EQ(init.status, 0) << init.output;
@@ -56,6 +62,7 @@ class RecorderDevice {
     ini.Set("audio", "output", "discard");
     ini.Set("audio", "pace", "realtime");
     EXPECT_TRUE(ini.Save(path() + "/device.ini"));
+    if (!tutorial) TurnTutorialOff();
   }
 
   std::string path() const { return dir_ / "device"; }
@@ -102,6 +109,17 @@ class RecorderDevice {
   std::string Temp(const std::string& name) const { return dir_ / name; }
 
  private:
+  void TurnTutorialOff() const {
+    std::string error;
+    std::unique_ptr<Device> open = Device::Open(path(), &error);
+    ASSERT_TRUE(open) << error;
+    PreferencesDatabase database(open->platform());
+    PreferencesRecord settings(database.screenWidth());
+    LoadPreferences(database, &settings);
+    settings.tutorialDisabled = true;
+    ASSERT_TRUE(SavePreferences(database, &settings));
+  }
+
   testing::TempDir dir_;
 };
 

@@ -293,8 +293,11 @@ TEST(RecorderSession, TwoRecordersRecordingAtOnceGetAFileEach) {
 TEST(RecorderSession, ADamagedObjectStoreIsReportedAndTheRecorderRunsOnItsDefaults) {
   RecorderDevice device;
   std::ofstream(device.path() + "/objectstore.db", std::ios::trunc) << std::string(8192, 'x');
-  const ProgramRun run = device.Recorder({"wait 2000", "dump", "tap 222 13", "wait 500"});
+  // The defaults show the tutorial first; its Done box leads to the home screen.
+  const ProgramRun run = device.Recorder(
+      {"wait 2000", "dump", "tap 30 305", "wait 300", "dump", "tap 222 13", "wait 500"});
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("dialog 678"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("MessageBox [Parlivox] "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("was damaged"), std::string::npos) << run.output;
   // The defaults: the card is the recording location.

@@ -5,6 +5,7 @@ set(layer_chain
   "plx_common:common"
   "plx_recorder_core:recorder/core"
   "plx_recorder_shell:recorder/shell"
+  "plx_recorder_help:recorder/help"
   "plx_recorder_alarms:recorder/alarms"
   "plx_recorder_recordscreen:recorder/recordscreen"
   "plx_recorder_home:recorder/home"

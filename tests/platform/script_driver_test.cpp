@@ -100,6 +100,34 @@ TEST(ScriptDriver, MenuChoosesTheItemOfTheOpenMenuByItsText) {
   }
 }
 
+// A link is followed by a tap on it, after scrolling it into view; the dump lists the
+// page's links and images.
+TEST(ScriptDriver, LinkTapsTheLinkOfTheViewerWithThatText) {
+  struct Case {
+    const char* command;
+    const char* label;
+  } cases[] = {
+      {"link Home Screen", "link Home"},
+      {"link   Record ", "link Rec"},
+      {"link Files on the PC", "link Cond"},  // below the fold at first
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    HostRun run = RunHost(dir, std::string(c.command) + "\ndump\nquit\n");
+    EXPECT_EQ(run.exitCode, 0) << c.command << "\n" << run.err;
+    EXPECT_NE(run.out.find("  10 label \"" + std::string(c.label) + "\""), std::string::npos)
+        << c.command << "\n"
+        << run.out;
+    EXPECT_NE(run.out.find("    link \"Home Screen\" \"Home\"\n"
+                           "    link \"Record\" \"Rec\"\n"
+                           "    link \"Files on the PC\" \"Cond\"\n"
+                           "    image \"INFO\" shown\n"
+                           "    scroll "),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 // A key that no window, control or the shell takes, and a script that runs out before the
 // program ends, are said on standard error; keys that go somewhere and a script that
 // quits say nothing.
@@ -151,6 +179,10 @@ TEST(ScriptDriver, BadLinesEndTheProgramWithTheirLineNumber) {
       {"tap 40 138\nmenu Beam\nquit\n",
        ":2: menu Beam: the open menu has no such item (it has: Record, Grayed, Email as "
        "Attachment)"},
+      {"link\n", ":1: expected 'link TEXT'"},
+      {"link Home\nquit\n",
+       ":1: link Home: window \"Host\", dialog 100 shows no such link (it has: Home Screen, "
+       "Record, Files on the PC)"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;

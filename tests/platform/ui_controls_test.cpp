@@ -1,8 +1,11 @@
 // The controls whose owner answers for them: image buttons, HTML viewers, pictures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "temp_dir.h"
 #include "ui_fixture.h"
 
 namespace plx {
@@ -78,6 +81,37 @@ TEST_F(ControlsTest, HtmlViewerAsksItsOwnerForImagesAndReportsLinkTaps) {
   EXPECT_TRUE(has("image 200 red"));
   EXPECT_TRUE(has("image 200 missing"));
   EXPECT_TRUE(has("link 200 page2"));
+}
+
+// A page that names files of the host (an image, a style sheet, a background, by path, by
+// file URL, relative) gets none of them: the viewer shows only what its window gives.
+TEST_F(ControlsTest, HtmlViewerOpensNoFileAPageNames) {
+  testing::TempDir dir;
+  const std::string png = dir / "red.png";
+  ASSERT_TRUE(SaveImagePng(Image::Filled(60, 60, Rgb(255, 0, 0)), png));
+  const std::string css = dir / "red.css";
+  std::ofstream(css) << "p { color: #ff0000; background-color: #ff0000 }\n";
+  const std::u16string page =
+      W("<html><head><link rel='stylesheet' type='text/css' href='" + css + "'>" +
+        "<link rel='stylesheet' type='text/css' href='file://" + css + "'></head>" +
+        "<body background='" + png + "'><p>Some help text</p>" + "<img src='" + png + "'>" +
+        "<img src='file://" + png + "'><img src='../" + png.substr(1) + "'>" +
+        "<table background='" + png + "'><tr><td>cell</td></tr></table></body></html>");
+  Owner owner(ui());
+  auto* html = dynamic_cast<HtmlView*>(
+      owner.CreateItem({ControlKind::kHtmlView, 200, u"", Rect::At(0, 0, 240, 260)}));
+  ASSERT_NE(html, nullptr);
+  html->AddText(page);
+  html->EndOfSource();
+  const Image shot = ui().GrabScreen();
+  int red = 0;
+  for (int y = 26 * testing::kTestScale; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (const Color c = shot.At(x, y); c.r > 200 && c.g < 60 && c.b < 60) ++red;
+  EXPECT_EQ(red, 0);
+  EXPECT_NE(html->Text().find(u"Some help text"), std::u16string::npos);
+  // The window was asked for each image by the name the page gives it.
+  EXPECT_NE(std::find(owner.seen.begin(), owner.seen.end(), "image 200 " + png), owner.seen.end());
 }
 
 TEST_F(ControlsTest, PictureTrackBarAndCalendarKeepWhatTheyAreGiven) {

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/app/recorder_app.h"
+#include "recorder/help/help_screens.h"
 #include "recorder/home/file_dialogs.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
@@ -12,9 +13,10 @@
 namespace plx {
 namespace {
 
-// The file dialogs shown over owner; help comes with its own screen.
+// The file dialogs shown over owner; their Help opens the help over the dialog.
 FileDialogContext DialogContext(const WindowPlatform& platform, Window& owner) {
   FileDialogContext c;
+  c.showHelp = [&platform] { OpenHelp(platform); };
   c.fs = &platform.fs.get();
   c.messageBoxes = &platform.messageBoxes.get();
   c.shell = &platform.shell.get();

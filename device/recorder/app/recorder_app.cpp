@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "recorder/app/splash_screen.h"
+#include "recorder/help/help_screens.h"
 #include "recorder/home/home_screen.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/shell/button_assignments_store.h"
@@ -29,7 +30,7 @@ bool RecorderApp::InitInstance() {
     SplashScreen splash(*platform_.ui, *this);
     splash.DoModal();
   }
-  // The start-up tutorial follows here once it exists; the home screen comes next.
+  if (!settings_.tutorialDisabled) ShowStartupTutorial(platform_, settings_);
   home_ = std::make_unique<HomeScreen>(platform_, this, session_);
   if (configureHome) configureHome(*home_);
   home_->DoModal();

@@ -6,6 +6,7 @@
 #include "platform/store.h"
 #include "recorder/alarms/alarm_editing.h"
 #include "recorder/alarms/alarm_store_messages.h"
+#include "recorder/help/help_screens.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
@@ -298,16 +299,25 @@ void HomeScreen::OnCommand(int id, int code) {
       fileOperations_->DeleteSelected();
       AfterScreen();
       return;
-    // Screens of their own that the recorder does not have yet: system information,
-    // help, preferences, button setup, about and companion products.
-    case kSystemInfoButton:
     case kHelpButton:
+    case kCmdHelp:
+      OpenHelp(platform_, HelpForm::kHelp, {}, this);
+      AfterScreen();
+      return;
+    case kCmdAbout:
+      OpenAbout(platform_, this);
+      AfterScreen();
+      return;
+    case kCmdCompanionProducts:
+      OpenHelp(platform_, HelpForm::kCompanionProducts, {}, this);
+      AfterScreen();
+      return;
+    // Screens of their own that the recorder does not have yet: system information,
+    // preferences and button setup.
+    case kSystemInfoButton:
     case kCmdPreferences:
     case kCmdButtonSetup:
     case kCmdSystem:
-    case kCmdHelp:
-    case kCmdAbout:
-    case kCmdCompanionProducts:
       AfterScreen();
       return;
     case kCmdAudioInfo:

@@ -5,6 +5,7 @@
 
 #include "platform/keys.h"
 #include "platform/shell.h"
+#include "recorder/help/help_screens.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
@@ -150,8 +151,10 @@ void RecordScreenDialog::OnCommand(int id, int code) {
     controller_->OnMenuButton();
   } else if (id == kCommandOk || id == kCommandCancel) {
     Dialog::OnCommand(id, code);
+  } else if (id == kHelpButton && controller_->mode() == ScreenMode::Idle) {
+    OpenHelp(platform_, HelpForm::kHelp, {}, this);
   }
-  // The alarm button, help, system information and the input panel open screens of their own.
+  // The alarm button, system information and the input panel open screens of their own.
 }
 
 void RecordScreenDialog::OnNotify(int id, int code, int item) {

@@ -2,6 +2,7 @@
 
 #include "common/app_name.h"
 #include "recorder/home/file_dialog_templates.h"
+#include "recorder/resources/help_resources.h"
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/resources/record_screen_resources.h"
@@ -21,6 +22,7 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   for (DialogTemplate& dialog : FileDialogTemplates(screen)) {
     resources.dialogs.push_back(std::move(dialog));
   }
+  AddHelpResources(resources, screen);
   return resources;
 }
 

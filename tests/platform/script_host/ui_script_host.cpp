@@ -1,7 +1,8 @@
 // A small program with windows for the script driver's tests: a dialog with a label, an
 // edit, a button that shows a message box, a check box, a button that opens a popup menu
-// (the label shows the command chosen) and one that ends the dialog a little later; the
-// script comes from --script or PLX_SCRIPT.
+// (the label shows the command chosen), one that ends the dialog a little later and an
+// HTML viewer with links (the label shows the target of the one tapped), one of them
+// below the viewer's fold; the script comes from --script or PLX_SCRIPT.
 #include <cstdio>
 
 #include "platform/msgbox.h"
@@ -25,6 +26,7 @@ const Resources kResources = {
           {ControlKind::kCheckBox, 13, u"Loud", Rect::At(80, 70, 80, 24)},
           {ControlKind::kButton, 14, u"Menu", Rect::At(10, 100, 60, 24)},
           {ControlKind::kButton, 15, u"Later", Rect::At(80, 100, 60, 24)},
+          {ControlKind::kHtmlView, 16, u"", Rect::At(10, 130, 200, 100)},
       }}},
     {},
     {}};
@@ -55,6 +57,22 @@ class HostDialog : public Dialog {
     Dialog::OnCommand(id, code);
   }
   void OnTimer(int) override { EndDialog(kIdOk); }
+  bool OnInitDialog() override {
+    std::u16string page = u"<p><a href='Home'>Home Screen</a> and <a href='Rec'> Record</a></p>";
+    for (int line = 0; line < 20; ++line) page += u"<p>more help</p>";
+    page += u"<p><img src='INFO'><a href='Cond'>Files on the PC</a></p>";
+    if (auto* html = ItemAs<HtmlView>(16)) {
+      html->AddText(page);
+      html->EndOfSource();
+    }
+    return true;
+  }
+  void OnHtmlLink(int, const std::u16string& href) override { SetItemText(10, u"link " + href); }
+  bool OnHtmlImage(int, const std::u16string& source, Image* image) override {
+    if (source != u"INFO") return false;
+    *image = Image::Filled(12, 12, Rgb(0, 128, 0));
+    return true;
+  }
 
  private:
   MessageBoxes& boxes_;
