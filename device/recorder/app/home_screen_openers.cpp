@@ -1,5 +1,7 @@
 #include "recorder/app/home_screen_openers.h"
 
+#include <memory>
+
 #include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/app/recorder_app.h"
@@ -7,6 +9,8 @@
 #include "recorder/home/home_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
+#include "recorder/shell/button_setup_dialog.h"
+#include "recorder/shell/preferences_dialog.h"
 #include "recorder/shell/filename_template.h"
 
 namespace plx {
@@ -31,6 +35,13 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
   if (entry == nullptr || entry->isFolder || !EqualIgnoringCase(entry->folderPath, folder)) return;
   entry->fileName = newName;
   if (entry->ObjectId() != 0) home.alarms().Write(entry);
+}
+
+// What the Preferences and Button Setup screens open: the help screen (showHelp, in the
+// form the screen asks for) and the system information screen, both modules of their own
+// that are wired here once they exist; until then the buttons do nothing.
+std::shared_ptr<SettingsScreenHooks> SettingsScreenOpeners(Platform&) {
+  return std::make_shared<SettingsScreenHooks>();
 }
 
 }  // namespace
@@ -71,6 +82,15 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
     // When the program was ended under it, its loop gives Cancel too, but nothing
     // happened that the home screen must follow: the storage location stays.
     return dialog.controller().closed() ? result : kIdOk;
+  };
+
+  const std::shared_ptr<SettingsScreenHooks> settingsHooks = SettingsScreenOpeners(platform);
+  home.hooks.runPreferences = [&platform, &app, settingsHooks](HomeScreen& screen) {
+    ShowPreferences(platform, &screen, app.settings(), *settingsHooks);
+  };
+  home.hooks.runButtonSetup = [&platform, &app, settingsHooks](HomeScreen& screen) {
+    const bool hasPhone = platform.info->hasPhone;
+    ShowButtonSetup(platform, &screen, app.buttons(), app.device(), hasPhone, *settingsHooks);
   };
 
   // The file dialogs are shown over the home window.

@@ -299,12 +299,21 @@ void HomeScreen::OnCommand(int id, int code) {
       fileOperations_->DeleteSelected();
       AfterScreen();
       return;
+    case kCmdPreferences:
+      if (hooks.runPreferences) hooks.runPreferences(*this);
+      AfterScreen();
+      return;
+    case kCmdButtonSetup:
+      if (hooks.runButtonSetup) hooks.runButtonSetup(*this);
+      // The tap areas, their icons and the hot keys follow the new assignments.
+      UnregisterHotKeys();
+      BuildKeypad();
+      AfterScreen();
+      return;
     // Screens of their own that the recorder does not have yet: system information,
-    // help, preferences, button setup, about and companion products.
+    // help, about and companion products.
     case kSystemInfoButton:
     case kHelpButton:
-    case kCmdPreferences:
-    case kCmdButtonSetup:
     case kCmdSystem:
     case kCmdHelp:
     case kCmdAbout:

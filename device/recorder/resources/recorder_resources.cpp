@@ -5,6 +5,7 @@
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/resources/record_screen_resources.h"
+#include "recorder/resources/settings_screen_resources.h"
 
 namespace plx {
 
@@ -21,6 +22,7 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   for (DialogTemplate& dialog : FileDialogTemplates(screen)) {
     resources.dialogs.push_back(std::move(dialog));
   }
+  AddSettingsScreenResources(resources, screen);
   return resources;
 }
 
