@@ -3,6 +3,7 @@
 #include "recorder/resources/drawing.h"
 #include "recorder/shell/screen_mode.h"
 #include "recorder/shell/settings_screen_ids.h"
+#include "recorder/shell/settings_screen_layout.h"
 #include "recorder/shell/settings_screen_templates.h"
 
 namespace plx {
@@ -79,9 +80,15 @@ void AddSettingsScreenResources(Resources& resources, const DeviceInfo& screen) 
   add(kMenuArrowPressedBitmap, [] { return MenuArrow(true); });
   add(kBannerBitmap, [] { return Banner(); });
   const char16_t* tabs[kScreenModeCount] = {u"Home", u"Idle", u"Record", u"Play"};
+  // Each tab is drawn at the size it has on this screen.
+  const Rect tab = LayoutButtonSetup(screen.screenWidth, screen.screenHeight).RectOf(kHomeTab);
+  const int width = tab.right - tab.left;
+  const int height = tab.bottom - tab.top;
   for (int m = 0; m < kScreenModeCount; ++m) {
-    add(kFirstTabBitmap + 2 * m, [text = tabs[m]] { return TextFace(text, 44, 20, false); });
-    add(kFirstTabBitmap + 2 * m + 1, [text = tabs[m]] { return TextFace(text, 44, 20, true); });
+    add(kFirstTabBitmap + 2 * m,
+        [=, text = tabs[m]] { return TextFace(text, width, height, false); });
+    add(kFirstTabBitmap + 2 * m + 1,
+        [=, text = tabs[m]] { return TextFace(text, width, height, true); });
   }
 }
 
