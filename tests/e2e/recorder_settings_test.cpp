@@ -37,7 +37,7 @@ struct Screens {
   // The home screen's menu 158 and one of its items.
   std::vector<std::string> Open(const std::string& item) const {
     return {Tap(home.menuModeButton), "wait 300", Tap(home.systemMenuButton), "wait 300",
-            "menu " + item, "wait 500"};
+            "menu " + item,           "wait 500"};
   }
   std::string OnPreferences(int id) const { return Tap(preferences.RectOf(id)); }
   std::string OnButtonSetup(int id) const { return Tap(buttons.RectOf(id)); }
@@ -75,11 +75,22 @@ TEST(RecorderSettings, EveryPreferenceAndEveryAssignmentChangedOnTheScreensIsSto
   std::vector<std::string> change = {"wait 2000"};
   Append(change, screen.Open("Preferences"));
   Append(change, {
-                     screen.OnPreferences(kVolumeMenuButton), "wait 300", "menu 7", "wait 200",
-                     screen.OnPreferences(kFastForwardMenuButton), "wait 300", "menu 14 sec",
-                     "wait 200", screen.OnPreferences(kRewindMenuButton), "wait 300",
-                     "menu 4 sec", "wait 200", screen.OnPreferences(kAudioTypeMenuButton),
-                     "wait 300", "menu PCM 8kHz, 16 bit (16KB/s)", "wait 200",
+                     screen.OnPreferences(kVolumeMenuButton),
+                     "wait 300",
+                     "menu 7",
+                     "wait 200",
+                     screen.OnPreferences(kFastForwardMenuButton),
+                     "wait 300",
+                     "menu 14 sec",
+                     "wait 200",
+                     screen.OnPreferences(kRewindMenuButton),
+                     "wait 300",
+                     "menu 4 sec",
+                     "wait 200",
+                     screen.OnPreferences(kAudioTypeMenuButton),
+                     "wait 300",
+                     "menu PCM 8kHz, 16 bit (16KB/s)",
+                     "wait 200",
                  });
   // A tap right of the template's text puts the cursor at its end.
   const Rect edit = screen.preferences.RectOf(kTemplateEdit);
@@ -110,8 +121,7 @@ TEST(RecorderSettings, EveryPreferenceAndEveryAssignmentChangedOnTheScreensIsSto
   Append(look, {"dump", "press Escape", "wait 300"});
   Append(look, screen.Open("Button Setup"));
   for (int m = 0; m < kScreenModeCount; ++m) {
-    Append(look, {screen.OnButtonSetup(TabOfMode(static_cast<ScreenMode>(m))), "wait 200",
-                  "dump"});
+    Append(look, {screen.OnButtonSetup(TabOfMode(static_cast<ScreenMode>(m))), "wait 200", "dump"});
   }
   Append(look, {"press Escape", "wait 300", "quit"});
   const ProgramRun looked = device.Recorder(look);
@@ -134,8 +144,8 @@ TEST(RecorderSettings, EveryPreferenceAndEveryAssignmentChangedOnTheScreensIsSto
     const std::vector<std::string> choices = ChoicesOf(static_cast<ScreenMode>(m));
     int i = 0;
     for (const ButtonSetupRow& row : ButtonSetupRows()) {
-      const std::string expected = std::to_string(row.nameId) + " label \"" +
-                                   choices[i++ % choices.size()] + "\"";
+      const std::string expected =
+          std::to_string(row.nameId) + " label \"" + choices[i++ % choices.size()] + "\"";
       EXPECT_TRUE(Has(dump, expected)) << "mode " << m << ": " << expected << "\n" << dump;
     }
     EXPECT_TRUE(Has(dump, "1121 checkbox \"User Defined\" shown enabled checked")) << dump;
@@ -178,11 +188,28 @@ TEST(RecorderSettings, AButtonRemappedOnButtonSetupDoesItsNewFunctionOnTheHomeSc
   };
   std::vector<std::string> script = {"wait 2000"};
   Append(script, screen.Open("Button Setup"));
-  Append(script, {screen.OnButtonSetup(rowOf(HardwareButton::DownNavPad)), "wait 250",
-                  "menu Record", "wait 150", screen.OnButtonSetup(rowOf(HardwareButton::Button1)),
-                  "wait 250", "menu Menu", "wait 150", screen.OnButtonSetup(kOkButton),
-                  "wait 500", "dump", "press App1", "wait 300", "dump", "press App1", "wait 300",
-                  "press Down", "wait 1500", "dump", "press Down", "wait 500", "quit"});
+  Append(script, {screen.OnButtonSetup(rowOf(HardwareButton::DownNavPad)),
+                  "wait 250",
+                  "menu Record",
+                  "wait 150",
+                  screen.OnButtonSetup(rowOf(HardwareButton::Button1)),
+                  "wait 250",
+                  "menu Menu",
+                  "wait 150",
+                  screen.OnButtonSetup(kOkButton),
+                  "wait 500",
+                  "dump",
+                  "press App1",
+                  "wait 300",
+                  "dump",
+                  "press App1",
+                  "wait 300",
+                  "press Down",
+                  "wait 1500",
+                  "dump",
+                  "press Down",
+                  "wait 500",
+                  "quit"});
   const ProgramRun run = device.Recorder(script);
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string& out = run.output;
@@ -203,20 +230,21 @@ TEST(RecorderSettings, ScreenshotsOfBothScreensAndTheirMenusAtEverySize) {
     RecorderDevice device(width, height);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::vector<std::string> shots = {
-        "preferences", "preferences-volume-menu", "preferences-audio-menu",
-        "preferences-banner", "buttonsetup", "buttonsetup-home-menu", "buttonsetup-playback-menu"};
+        "preferences", "preferences-volume-menu", "preferences-audio-menu",   "preferences-banner",
+        "buttonsetup", "buttonsetup-home-menu",   "buttonsetup-playback-menu"};
     auto shot = [&](int i) { return "shot " + device.Temp(shots[i] + "-" + size + ".png"); };
     std::vector<std::string> script = {"wait 2000"};
     Append(script, screen.Open("Preferences"));
-    Append(script, {shot(0), screen.OnPreferences(kVolumeMenuButton), "wait 300", shot(1),
-                    "press Escape", "wait 200", screen.OnPreferences(kAudioTypeMenuButton),
-                    "wait 300", shot(2), "press Escape", "wait 200",
-                    screen.OnPreferences(kHeader), "wait 200", shot(3), screen.BesideHeader(), "wait 200", shot(0), "press Escape", "wait 300"});
+    Append(script,
+           {shot(0), screen.OnPreferences(kVolumeMenuButton), "wait 300", shot(1), "press Escape",
+            "wait 200", screen.OnPreferences(kAudioTypeMenuButton), "wait 300", shot(2),
+            "press Escape", "wait 200", screen.OnPreferences(kHeader), "wait 200", shot(3),
+            screen.BesideHeader(), "wait 200", shot(0), "press Escape", "wait 300"});
     Append(script, screen.Open("Button Setup"));
-    Append(script, {shot(4), screen.OnButtonSetup(157), "wait 300", shot(5), "press Escape",
-                    "wait 200", screen.OnButtonSetup(kPlaybackTab), "wait 200",
-                    screen.OnButtonSetup(168), "wait 300", shot(6), "press Escape", "wait 200",
-                    "press Escape", "wait 300", "quit"});
+    Append(script,
+           {shot(4), screen.OnButtonSetup(157), "wait 300", shot(5), "press Escape", "wait 200",
+            screen.OnButtonSetup(kPlaybackTab), "wait 200", screen.OnButtonSetup(168), "wait 300",
+            shot(6), "press Escape", "wait 200", "press Escape", "wait 300", "quit"});
     const ProgramRun run = device.Recorder(script);
     ASSERT_EQ(run.status, 0) << size << "\n" << run.output;
     for (const std::string& name : shots) {

@@ -10,8 +10,8 @@
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/shell/button_setup_dialog.h"
-#include "recorder/shell/preferences_dialog.h"
 #include "recorder/shell/filename_template.h"
+#include "recorder/shell/preferences_dialog.h"
 
 namespace plx {
 namespace {

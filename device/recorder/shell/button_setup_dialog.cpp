@@ -36,8 +36,8 @@ class ButtonSetupDialog : public Dialog, private ButtonSetupView {
     TakeTemplatePositions(*this,
                           ButtonSetupPositionsTemplate(screen.screenWidth, screen.screenHeight));
     for (int m = 0; m < kScreenModeCount; ++m) {
-      AddImageButton(*this, layout_, TabOfMode(static_cast<ScreenMode>(m)),
-                     kFirstTabBitmap + 2 * m, kFirstTabBitmap + 2 * m + 1, kTabNames[m]);
+      AddImageButton(*this, layout_, TabOfMode(static_cast<ScreenMode>(m)), kFirstTabBitmap + 2 * m,
+                     kFirstTabBitmap + 2 * m + 1, kTabNames[m]);
     }
     for (const ButtonSetupRow& row : ButtonSetupRows()) {
       std::u16string name(HardwareButtonLabel(row.button));
@@ -120,8 +120,8 @@ class ButtonSetupDialog : public Dialog, private ButtonSetupView {
 
   // The mode's menu opens below the Right Nav Pad row's menu button, whichever row asked.
   void OpenMenu(HardwareButton row) {
-    const Menu popup = logic_.PrepareMenu(
-        row, ui().LoadMenu(FunctionMenuOfMode(logic_.shownMode())).SubMenu(0));
+    const Menu popup =
+        logic_.PrepareMenu(row, ui().LoadMenu(FunctionMenuOfMode(logic_.shownMode())).SubMenu(0));
     const Rect below = layout_.RectOf(RowOfButton(HardwareButton::RightNavPad));
     const int command =
         TrackPopupMenu(popup, ClientToScreen(Point{below.left, below.bottom}), kPopupReturnCommand);

@@ -27,9 +27,8 @@ constexpr std::array<ButtonSetupRow, kHardwareButtonCount> kRows = {{
     {B::UpperRight, 1190, 1124, 177},
 }};
 
-constexpr std::array<int, kScreenModeCount> kMenus = {kHomeFunctionMenuId, kIdleFunctionMenuId,
-                                                      kRecordFunctionMenuId,
-                                                      kPlaybackFunctionMenuId};
+constexpr std::array<int, kScreenModeCount> kMenus = {
+    kHomeFunctionMenuId, kIdleFunctionMenuId, kRecordFunctionMenuId, kPlaybackFunctionMenuId};
 constexpr std::array<int, kScreenModeCount> kTabs = {kHomeTab, kIdleTab, kRecordTab, kPlaybackTab};
 
 const ButtonSetupRow& RowOf(HardwareButton button) {

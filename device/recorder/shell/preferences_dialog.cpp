@@ -170,8 +170,8 @@ class PreferencesDialog : public Dialog, private PreferencesView {
   void Close() override { EndDialog(kIdOk); }
 
   void CreateRunTimeControls() {
-    CreateItem({ControlKind::kLabel, kHeader, u"Preferences", layout_.RectOf(kHeader),
-                kStyleNotify});
+    CreateItem(
+        {ControlKind::kLabel, kHeader, u"Preferences", layout_.RectOf(kHeader), kStyleNotify});
     if (Control* header = Item(kHeader)) {
       header->SetFont(layout_.headerFont);
       header->SetColors(kHeaderText, kHeaderBackground);
@@ -185,8 +185,8 @@ class PreferencesDialog : public Dialog, private PreferencesView {
                    kMenuArrowPressedBitmap, u"FF Size menu");
     AddImageButton(*this, layout_, kRewindMenuButton, kMenuArrowBitmap, kMenuArrowPressedBitmap,
                    u"Rew Size menu");
-    AddImageButton(*this, layout_, kAudioTypeMenuButton, kMenuArrowBitmap,
-                   kMenuArrowPressedBitmap, u"Audio Type menu");
+    AddImageButton(*this, layout_, kAudioTypeMenuButton, kMenuArrowBitmap, kMenuArrowPressedBitmap,
+                   u"Audio Type menu");
     AddImageButton(*this, layout_, kTemplateHelpButton, kTemplateHelpBitmap, kTemplateHelpBitmap,
                    u"Filename template help");
     AddImageButton(*this, layout_, kKeyboardButton, kKeyboardBitmap, kKeyboardBitmap,

@@ -60,8 +60,8 @@ SettingsScreenLayout PreferencesWith(int width, int height, const PreferencesSha
   auto row = [&](int label, int value, int menu) {
     p.push_back({label, Rect::At(5, y, s.labelWidth, s.rowHeight)});
     p.push_back({value, Rect::At(valueLeft, y, valueWidth, s.rowHeight)});
-    p.push_back({menu, Rect::At(menuLeft, y + (s.rowHeight - kMenuButtonSize) / 2,
-                                kMenuButtonSize, kMenuButtonSize)});
+    p.push_back({menu, Rect::At(menuLeft, y + (s.rowHeight - kMenuButtonSize) / 2, kMenuButtonSize,
+                                kMenuButtonSize)});
     y += s.pitch;
   };
   row(kVolumeLabel, kVolumeValue, kVolumeMenuButton);
@@ -91,13 +91,13 @@ SettingsScreenLayout PreferencesWith(int width, int height, const PreferencesSha
   const int okTop = client - okHeight - 4;
   const Rect ok = Rect::At(5, okTop, kOkWidth, okHeight);
   p.push_back({kOkButton, ok});
-  const Rect interface = s.interfaceBesideOk
-                             ? Rect::At(ok.right + 6, okTop + 1, width - ok.right - 11, s.editHeight)
-                             : Rect::At(5, y, width - 10, s.editHeight);
+  const Rect interface =
+      s.interfaceBesideOk ? Rect::At(ok.right + 6, okTop + 1, width - ok.right - 11, s.editHeight)
+                          : Rect::At(5, y, width - 10, s.editHeight);
   p.push_back({kAudioInterfaceEdit, interface});
   p.push_back({kCellCallFolderEdit, interface});
-  p.push_back({kRecordCellCallsBox, Rect::At(width / 2, interface.top, width / 2 - 5,
-                                             s.rowHeight + 2)});
+  p.push_back(
+      {kRecordCellCallsBox, Rect::At(width / 2, interface.top, width / 2 - 5, s.rowHeight + 2)});
   return layout;
 }
 
@@ -136,7 +136,7 @@ SettingsScreenLayout LayoutPreferencesAs(int positions, int screenWidth, int scr
 
 int ButtonSetupPositionsTemplate(int screenWidth, int screenHeight) {
   return screenHeight == 240 || IsSquare(screenWidth, screenHeight) ? kButtonSetupCompactLayoutId
-                                                                     : 0;
+                                                                    : 0;
 }
 
 SettingsScreenLayout LayoutButtonSetup(int screenWidth, int screenHeight) {
@@ -171,7 +171,8 @@ SettingsScreenLayout LayoutButtonSetupAs(int positions, int screenWidth, int scr
   const int okHeight = 22;
   const int below = boxHeight + 2 + okHeight + 4;
   const int rowsTop = tabHeight + 3;
-  const int pitch = std::min(compact ? 18 : 17, (client - rowsTop - below - 2) / kHardwareButtonCount);
+  const int pitch =
+      std::min(compact ? 18 : 17, (client - rowsTop - below - 2) / kHardwareButtonCount);
   const int labelWidth = square ? 110 : 94;
   const int nameLeft = 4 + labelWidth + 2;
   const int menuLeft = screenWidth - kMenuButtonSize - 6;

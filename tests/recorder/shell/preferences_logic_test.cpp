@@ -25,7 +25,6 @@ struct FakeView : PreferencesView {
   void Close() override { ++closed; }
 };
 
-
 struct PreferencesLogicTest : ::testing::Test {
   PreferencesRecord settings;
   FakeView view;
@@ -112,8 +111,7 @@ TEST_F(PreferencesLogicTest, ACommandOfAnotherMenuStoresNothing) {
   } cases[] = {
       {PreferencesSetting::kVolume, 32865},       // a step
       {PreferencesSetting::kFastForward, 32838},  // a volume
-      {PreferencesSetting::kAudioType, 32857},
-      {PreferencesSetting::kMicGain, 33034},
+      {PreferencesSetting::kAudioType, 32857},   {PreferencesSetting::kMicGain, 33034},
       {PreferencesSetting::kVolume, 0},
   };
   for (const Case& c : cases) {
@@ -131,11 +129,12 @@ TEST_F(PreferencesLogicTest, OkRefusesATemplateWithAReservedCharacterAndStoresAn
     bool accepted;
     const char16_t* stored;  // when accepted
   } cases[] = {
-      {u"memo/%H", false, nullptr},  {u"memo\\%H", false, nullptr}, {u"a:b", false, nullptr},
-      {u"*%d", false, nullptr},      {u"what?", false, nullptr},    {u"\"q\"", false, nullptr},
-      {u"<x", false, nullptr},       {u"x>", false, nullptr},       {u"a|b", false, nullptr},
-      {u"", true, u"%m%d %H%M %S"},  {u"%Y-%m-%d", true, u"%Y-%m-%d"},
-      {u"Memo %H.%M", true, u"Memo %H.%M"},
+      {u"memo/%H", false, nullptr},     {u"memo\\%H", false, nullptr},
+      {u"a:b", false, nullptr},         {u"*%d", false, nullptr},
+      {u"what?", false, nullptr},       {u"\"q\"", false, nullptr},
+      {u"<x", false, nullptr},          {u"x>", false, nullptr},
+      {u"a|b", false, nullptr},         {u"", true, u"%m%d %H%M %S"},
+      {u"%Y-%m-%d", true, u"%Y-%m-%d"}, {u"Memo %H.%M", true, u"Memo %H.%M"},
   };
   for (const Case& c : cases) {
     settings.SetDefaults(240);
