@@ -107,8 +107,8 @@ TEST(RecorderSettings, EveryPreferenceAndEveryAssignmentChangedOnTheScreensIsSto
     change.push_back("wait 200");
     int i = 0;
     for (const ButtonSetupRow& row : ButtonSetupRows()) {
-      Append(change, {screen.OnButtonSetup(row.menuButtonId), "wait 250",
-                      "menu " + choices[i++ % choices.size()], "wait 150"});
+      Append(change, {screen.OnButtonSetup(row.menuButtonId), "wait 80",
+                      "menu " + choices[i++ % choices.size()], "wait 40"});
     }
   }
   Append(change, {screen.OnButtonSetup(kOkButton), "wait 500", "quit"});

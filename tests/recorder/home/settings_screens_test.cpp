@@ -139,8 +139,8 @@ TEST_F(SettingsScreensTest, PreferencesOkRefusesAReservedCharacterAndTheEditTake
 
 TEST_F(SettingsScreensTest, TheHeaderGivesWayToTheBannerUntilTheNextTap) {
   const Rect header = preferences_.RectOf(kHeader);
-  Script({OnPreferences(kHeader), "dump",
-          "tap 238 " + std::to_string(kTopBar + header.bottom + 3), "dump", "press Escape"});
+  Script({OnPreferences(kHeader), "dump", "tap 238 " + std::to_string(kTopBar + header.bottom + 3),
+          "dump", "press Escape"});
   RunPreferences();
   const std::string dumps = Dumps();
   const std::size_t second = dumps.find("window \"Preferences\"", 1);
