@@ -28,12 +28,14 @@ IniFile DefaultSettings(bool soundCard) {
   ini.SetSectionComment("device",
                         "What the handheld reports of itself. oem is the OEM information text "
                         "the programs recognise the model by; the screen is 240x320, 320x320 or "
-                        "240x240; the platform version decides how storage cards are found.");
+                        "240x240; the platform version decides how storage cards are found; "
+                        "phone = yes for a handheld with a phone.");
   ini.Set("device", "oem", "Linux Handheld");
   ini.Set("device", "screen_width", "240");
   ini.Set("device", "screen_height", "320");
   ini.Set("device", "platform_major", "5");
   ini.Set("device", "platform_minor", "2");
+  ini.Set("device", "phone", "no");
   ini.SetSectionComment("display",
                         "scale: how many host pixels one pixel of the handheld's screen takes.");
   ini.Set("display", "scale", "2");

@@ -86,6 +86,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
   s->info.screenHeight = s->config.GetInt("device", "screen_height", 320);
   s->info.platformMajorVersion = s->config.GetInt("device", "platform_major", 5);
   s->info.platformMinorVersion = s->config.GetInt("device", "platform_minor", 2);
+  s->info.hasPhone = s->config.GetBool("device", "phone", false);
 
   // The clock follows device.ini's [clock] section (checked above), also when it changes.
   s->clock = MakeDeviceClock(s->paths.ini, s->config);

@@ -63,6 +63,10 @@ bool CheckDevice(const IniFile& config, std::string* problem) {
                ": the handheld's screen is 240 x 320, 320 x 320 or 240 x 240";
     return false;
   }
+  if (auto phone = config.Get("device", "phone"); phone && !IniFile::ParseBool(*phone)) {
+    *problem = Problem("device", "phone", *phone, "not yes or no");
+    return false;
+  }
   return WholeInRange(config, "device", "platform_major", 0, 99, 5, &version, problem) &&
          WholeInRange(config, "device", "platform_minor", 0, 99, 2, &version, problem);
 }

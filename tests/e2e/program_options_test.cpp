@@ -64,6 +64,7 @@ TEST(ProgramSettings, ValuesThatCannotBeRightAreRefusedWithTheFileAndKey) {
        "[device] screen_width = 480, screen_height = 640: the handheld's screen is"},
       {{{"device", "screen_height", "320x"}}, "[device] screen_height = 320x: not a whole number"},
       {{{"device", "platform_major", "xyz"}}, "[device] platform_major = xyz: not a whole number"},
+      {{{"device", "phone", "sometimes"}}, "[device] phone = sometimes: not yes or no"},
       {{{"display", "scale", "-1"}}, "[display] scale = -1: not from 1 to 8"},
       {{{"audio", "tone_hz", "-5"}},
        "[audio] tone_hz = -5: not a frequency above 0 up to 20000 Hz"},

@@ -1,5 +1,7 @@
 #include "recorder/app/home_screen_openers.h"
 
+#include <memory>
+
 #include "platform/text.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/app/recorder_app.h"
@@ -8,7 +10,10 @@
 #include "recorder/home/home_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
+#include "recorder/shell/button_setup_dialog.h"
 #include "recorder/shell/filename_template.h"
+#include "recorder/shell/preferences_dialog.h"
+#include "recorder/shell/settings_screen_ids.h"
 
 namespace plx {
 namespace {
@@ -33,6 +38,18 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
   if (entry == nullptr || entry->isFolder || !EqualIgnoringCase(entry->folderPath, folder)) return;
   entry->fileName = newName;
   if (entry->ObjectId() != 0) home.alarms().Write(entry);
+}
+
+// What the Preferences and Button Setup screens open: the help screen, in the form the
+// screen asks for; the system information screen is wired here once it exists.
+std::shared_ptr<SettingsScreenHooks> SettingsScreenOpeners(WindowPlatform& platform) {
+  auto hooks = std::make_shared<SettingsScreenHooks>();
+  hooks->showHelp = [&platform](Window& over, int form) {
+    const HelpForm shown =
+        form == settings::kHelpFormFilenameTemplate ? HelpForm::kTemplateHelp : HelpForm::kHelp;
+    OpenHelp(platform, shown, {}, &over);
+  };
+  return hooks;
 }
 
 }  // namespace
@@ -73,6 +90,15 @@ void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& 
     // When the program was ended under it, its loop gives Cancel too, but nothing
     // happened that the home screen must follow: the storage location stays.
     return dialog.controller().closed() ? result : kIdOk;
+  };
+
+  const std::shared_ptr<SettingsScreenHooks> settingsHooks = SettingsScreenOpeners(platform);
+  home.hooks.runPreferences = [&platform, &app, settingsHooks](HomeScreen& screen) {
+    ShowPreferences(platform, &screen, app.settings(), *settingsHooks);
+  };
+  home.hooks.runButtonSetup = [&platform, &app, settingsHooks](HomeScreen& screen) {
+    const bool hasPhone = platform.info->hasPhone;
+    ShowButtonSetup(platform, &screen, app.buttons(), app.device(), hasPhone, *settingsHooks);
   };
 
   // The file dialogs are shown over the home window.

@@ -312,11 +312,19 @@ void HomeScreen::OnCommand(int id, int code) {
       OpenHelp(platform_, HelpForm::kCompanionProducts, {}, this);
       AfterScreen();
       return;
-    // Screens of their own that the recorder does not have yet: system information,
-    // preferences and button setup.
-    case kSystemInfoButton:
     case kCmdPreferences:
+      if (hooks.runPreferences) hooks.runPreferences(*this);
+      AfterScreen();
+      return;
     case kCmdButtonSetup:
+      if (hooks.runButtonSetup) hooks.runButtonSetup(*this);
+      // The tap areas, their icons and the hot keys follow the new assignments.
+      UnregisterHotKeys();
+      BuildKeypad();
+      AfterScreen();
+      return;
+    // A screen of its own that the recorder does not have yet: system information.
+    case kSystemInfoButton:
     case kCmdSystem:
       AfterScreen();
       return;

@@ -57,6 +57,10 @@ struct HomeScreenHooks {
       runFileInformation;
   // The Alarm Set screen on an entry: 3 set, 2 deleted, 0 failed, others nothing.
   std::function<int(HomeScreen& home, AlarmRecord& entry)> runAlarmSet;
+  // The Preferences and Button Setup screens over the home window; afterwards the keypad
+  // and the hot keys follow the button records.
+  std::function<void(HomeScreen& home)> runPreferences;
+  std::function<void(HomeScreen& home)> runButtonSetup;
 };
 
 // Messages the home screen shows.

@@ -6,6 +6,7 @@
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/resources/record_screen_resources.h"
+#include "recorder/resources/settings_screen_resources.h"
 
 namespace plx {
 
@@ -23,6 +24,7 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
     resources.dialogs.push_back(std::move(dialog));
   }
   AddHelpResources(resources, screen);
+  AddSettingsScreenResources(resources, screen);
   return resources;
 }
 

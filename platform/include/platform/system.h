@@ -55,6 +55,7 @@ struct DeviceInfo {
   int screenHeight = 320;
   int platformMajorVersion = 5;  // the handheld OS version the device reports
   int platformMinorVersion = 2;
+  bool hasPhone = false;  // the handheld has a phone (and its phone program)
 };
 
 }  // namespace plx
