@@ -54,6 +54,7 @@ struct Device::Services {
   IniFile config;
   DeviceInfo info;
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<SystemStatus> status;
   std::unique_ptr<ConsoleMessageBoxes> messageBoxes;
   std::unique_ptr<FileSystem> fs;
   std::unique_ptr<ObjectStore> store;
@@ -86,6 +87,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
 
   // The clock follows device.ini's [clock] section (checked above), also when it changes.
   s->clock = MakeDeviceClock(s->paths.ini, s->config);
+  s->status = MakeHostSystemStatus(s->config);
   s->messageBoxes = std::make_unique<ConsoleMessageBoxes>(u"");
   s->fs = MakeDeviceFileSystem(s->paths, s->config);
 
@@ -112,6 +114,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
 
   s->platform.info = &s->info;
   s->platform.clock = s->clock.get();
+  s->platform.status = s->status.get();
   s->platform.messageBoxes = s->messageBoxes.get();
   s->platform.fs = s->fs.get();
   s->platform.store = s->store.get();
