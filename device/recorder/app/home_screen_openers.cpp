@@ -5,6 +5,7 @@
 #include "recorder/app/recorder_app.h"
 #include "recorder/home/file_dialogs.h"
 #include "recorder/home/home_screen.h"
+#include "recorder/home/system_information_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/shell/filename_template.h"
@@ -32,6 +33,10 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
   entry->fileName = newName;
   if (entry->ObjectId() != 0) home.alarms().Write(entry);
 }
+
+// The one hook through which the System Information screen's Help and About reach the
+// help viewer's screens; empty until the help viewer is connected here.
+OpenInformationScreen HelpScreensForSystemInformation(Platform&) { return {}; }
 
 }  // namespace
 
@@ -61,6 +66,9 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
     ConnectRecordScreenFileDialogs(platform, setup);
+    setup.showSystemInformation = [&platform](Window& over) {
+      RunSystemInformation(platform, &over, HelpScreensForSystemInformation(platform));
+    };
     setup.fileRenamed = [&screen](const std::u16string& folder, const std::u16string& oldName,
                                   const std::u16string& newName) {
       FollowRename(screen, folder, oldName, newName);
@@ -71,6 +79,10 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
     // When the program was ended under it, its loop gives Cancel too, but nothing
     // happened that the home screen must follow: the storage location stays.
     return dialog.controller().closed() ? result : kIdOk;
+  };
+
+  home.hooks.runSystemInformation = [&platform](HomeScreen& screen) {
+    RunSystemInformation(platform, &screen, HelpScreensForSystemInformation(platform));
   };
 
   // The file dialogs are shown over the home window.

@@ -299,13 +299,16 @@ void HomeScreen::OnCommand(int id, int code) {
       fileOperations_->DeleteSelected();
       AfterScreen();
       return;
-    // Screens of their own that the recorder does not have yet: system information,
-    // help, preferences, button setup, about and companion products.
     case kSystemInfoButton:
+    case kCmdSystem:
+      RunSystemInformation();
+      AfterScreen();
+      return;
+    // Screens of their own that the recorder does not have yet: help, preferences,
+    // button setup, about and companion products.
     case kHelpButton:
     case kCmdPreferences:
     case kCmdButtonSetup:
-    case kCmdSystem:
     case kCmdHelp:
     case kCmdAbout:
     case kCmdCompanionProducts:
@@ -340,9 +343,10 @@ void HomeScreen::OnCommand(int id, int code) {
       AfterScreen();
       return;
     case kCmdEmail:
+      EmailRecording();
+      return;
     case kCmdBeam:
-      // Sending by e-mail and beaming come with their own screens.
-      AfterScreen();
+      BeamRecording();
       return;
     default:
       Dialog::OnCommand(id, code);

@@ -30,6 +30,7 @@
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/recorder_session.h"
+#include "recorder/shell/send_recording.h"
 
 namespace plx {
 
@@ -57,6 +58,8 @@ struct HomeScreenHooks {
       runFileInformation;
   // The Alarm Set screen on an entry: 3 set, 2 deleted, 0 failed, others nothing.
   std::function<int(HomeScreen& home, AlarmRecord& entry)> runAlarmSet;
+  // The System Information screen over the home window.
+  std::function<void(HomeScreen& home)> runSystemInformation;
 };
 
 // Messages the home screen shows.
@@ -80,6 +83,10 @@ class HomeScreen : public Dialog,
   HomeScreenHooks hooks;
 
   void RunHomeFunction(HardwareButton button);
+  // Send the selected recording of the current folder by e-mail or beam it; "Please
+  // Select A File" when no row is selected or its file is not there (a folder, say).
+  void EmailRecording();
+  void BeamRecording();
   void CloseHomeScreen();
   void EnterMenuMode();
   void LeaveMenuMode();
@@ -135,6 +142,8 @@ class HomeScreen : public Dialog,
   void PlaySelected();
   void OpenRecordScreen(bool listedFile, bool samePlayRow);
   void RunAlarm();
+  void SendSelected(SendKind kind);
+  void RunSystemInformation();
   void AfterScreen();
   void TapAreaPressed(int id);
   void HandToHandheld(HardwareButton button);

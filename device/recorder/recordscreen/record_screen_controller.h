@@ -50,6 +50,8 @@ struct RecordScreenServices {
   std::function<std::u16string(const std::u16string&, const std::u16string&)> renameFile;
   // The File Information screen for a recording (folder, name).
   std::function<void(const std::u16string&, const std::u16string&)> showFileInformation;
+  // The System Information screen.
+  std::function<void()> showSystemInformation;
   // A recording of folder was renamed (folder, old name, new name): its stored alarm
   // follows it.
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
