@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host_command.h"
-
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "ui_screen.h"

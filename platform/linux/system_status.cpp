@@ -1,10 +1,10 @@
 // The host's battery and memory, as the handheld's power and memory status.
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <dirent.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -56,8 +56,8 @@ PowerStatus HostBattery(const std::string& powerSupplyDir) {
     if (auto capacity = ReadCount(supply + "capacity"))
       status.batteryLifePercent = static_cast<int>(std::min<std::uint64_t>(*capacity, 100));
     if (auto microvolts = ReadCount(supply + "voltage_now"))
-      status.batteryVoltageMv = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(*microvolts / 1000, 0xFFFFFFFFu));
+      status.batteryVoltageMv =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(*microvolts / 1000, 0xFFFFFFFFu));
     break;
   }
   return status;
@@ -136,8 +136,11 @@ std::unique_ptr<SystemStatus> MakeHostSystemStatus(const IniFile& config,
   const auto voltage = config.Get("battery", "voltage");
   if (charge || voltage) {
     battery = PowerStatus{};
-    if (charge) battery->batteryLifePercent = config.GetInt("battery", "charge", kBatteryPercentUnknown);
-    if (voltage) battery->batteryVoltageMv = static_cast<std::uint32_t>(config.GetInt("battery", "voltage", 0));
+    if (charge)
+      battery->batteryLifePercent = config.GetInt("battery", "charge", kBatteryPercentUnknown);
+    if (voltage)
+      battery->batteryVoltageMv =
+          static_cast<std::uint32_t>(config.GetInt("battery", "voltage", 0));
   }
   return std::make_unique<HostSystemStatus>(battery, powerSupplyDir);
 }

@@ -77,8 +77,8 @@ std::vector<CommandStubs::Call> CommandStubs::Calls() const {
   return calls;
 }
 
-std::vector<CommandStubs::Call> CommandStubs::WaitForCalls(std::size_t count,
-                                                           std::chrono::milliseconds timeout) const {
+std::vector<CommandStubs::Call> CommandStubs::WaitForCalls(
+    std::size_t count, std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::vector<Call> calls = Calls();
   while (calls.size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -27,8 +27,8 @@ class CommandStubs {
   // The calls so far, in the order they were made.
   std::vector<Call> Calls() const;
   // Waits (up to timeout) until count calls were made; returns the calls then.
-  std::vector<Call> WaitForCalls(std::size_t count,
-                                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  std::vector<Call> WaitForCalls(
+      std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   TempDir dir_;

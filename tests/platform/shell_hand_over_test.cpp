@@ -144,8 +144,12 @@ TEST_F(HandOverTest, WithoutTheToolsNothingHappensAndNothingIsSaid) {
   } cases[] = {
       {"no tools installed", {"unrelated"}, nullptr, memo, false, false},
       {"beam turned off", {"xdg-email", "bluetooth-sendto"}, "", memo, true, false},
-      {"a path outside the volume", {"xdg-email", "bluetooth-sendto"}, nullptr,
-       u"\\..\\x.wav", false, false},
+      {"a path outside the volume",
+       {"xdg-email", "bluetooth-sendto"},
+       nullptr,
+       u"\\..\\x.wav",
+       false,
+       false},
       {"an empty path", {"xdg-email", "bluetooth-sendto"}, nullptr, u"", false, false},
   };
   int device = 0;

@@ -258,7 +258,8 @@ TEST_F(AppKeysTest, AKeyNoWindowTakesStartsItsProgram) {
       // A key the window takes starts nothing.
       {"App4", {"\\Windows\\Calendar.exe"}, ""},
       {"App1", {"\\Windows\\Calendar.exe"}, "Shell: App1 starts nothing\n"},
-      {"App3", {"\\Windows\\Calendar.exe", "\\Windows\\Missing.exe"},
+      {"App3",
+       {"\\Windows\\Calendar.exe", "\\Windows\\Missing.exe"},
        "Shell: App3 cannot start \\Windows\\Missing.exe\n"},
   };
   for (const Case& c : cases) {

@@ -123,8 +123,7 @@ void SystemInformationDialog::OpenMenu() {
   if (button == nullptr) return;
   const Rect rect = button->GetRect();
   if (auto* image = ItemAs<ImageButton>(kMenuButton)) image->SetPressed(true);
-  TrackPopupMenu(ui().LoadMenu(kMenuId).SubMenu(0),
-                 ClientToScreen(Point{rect.left, rect.bottom}));
+  TrackPopupMenu(ui().LoadMenu(kMenuId).SubMenu(0), ClientToScreen(Point{rect.left, rect.bottom}));
   if (auto* image = ItemAs<ImageButton>(kMenuButton)) image->SetPressed(false);
 }
 

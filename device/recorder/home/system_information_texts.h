@@ -21,7 +21,7 @@ struct SystemInformationTexts {
   int batteryPercent = kBatteryPercentUnknown;
   std::u16string memoryFree;  // "16850Kb free"
   std::u16string memoryTotal;
-  std::u16string cardFree;  // "Not Found" without a card
+  std::u16string cardFree;   // "Not Found" without a card
   std::u16string cardTotal;  // empty without a card
 };
 

@@ -2,8 +2,8 @@
 // wind, append and overwrite, volume, delete, rename and the rest.
 #include <algorithm>
 
-#include "recorder/core/file_growth.h"
 #include "platform/shell.h"
+#include "recorder/core/file_growth.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/recordscreen/record_screen_controller.h"
 #include "recorder/recordscreen/record_screen_ids.h"

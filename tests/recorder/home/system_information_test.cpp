@@ -1,7 +1,5 @@
 // The System Information screen: its texts from the power, memory and card readings, the
 // battery gauge, and the screen itself with its title and menu states.
-#include "recorder/home/system_information_screen.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
@@ -12,12 +10,13 @@
 #include "in_memory_file_system.h"
 #include "platform/fs_device.h"
 #include "recorder/home/system_information_ids.h"
+#include "recorder/home/system_information_screen.h"
 
 namespace plx::hometest {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::FakeSystemStatus;
+using ::testing::HasSubstr;
 namespace stdfs = std::filesystem;
 
 TEST(SystemInformationTexts, BatteryAndMemoryAsTheScreenShowsThem) {
@@ -112,9 +111,12 @@ TEST(SystemInformationTexts, TheGaugeFillsFromItsRightEndByTheCharge) {
     bool square;
     Rect fill;
   } cases[] = {
-      {50, false, Rect{190, 40, 220, 60}},  {100, false, Rect{160, 40, 220, 60}},
-      {0, false, Rect{220, 40, 220, 60}},   {33, false, Rect{201, 40, 220, 60}},
-      {50, true, Rect{235, 70, 270, 90}},   {99, true, Rect{201, 70, 270, 90}},
+      {50, false, Rect{190, 40, 220, 60}},
+      {100, false, Rect{160, 40, 220, 60}},
+      {0, false, Rect{220, 40, 220, 60}},
+      {33, false, Rect{201, 40, 220, 60}},
+      {50, true, Rect{235, 70, 270, 90}},
+      {99, true, Rect{201, 70, 270, 90}},
       {kBatteryPercentUnknown, false, Rect{220, 40, 220, 60}},
       {kBatteryPercentUnknown, true, Rect{270, 70, 270, 90}},
   };
@@ -207,12 +209,12 @@ TEST_F(SystemInformationScreen, WithoutACardTheCardLinesSayNotFound) {
 // Screen pixels: the dialog sits under the 26-pixel top bar.
 TEST_F(SystemInformationScreen, TheTitleOpensTheMenuStateAndTheMenuTheHelpScreens) {
   const std::string script =
-      "tap 100 37\ndump\n"        // the title: menu state
-      "tap 38 37\nmenu Help\n"    // the menu button, then Help: back to normal
+      "tap 100 37\ndump\n"      // the title: menu state
+      "tap 38 37\nmenu Help\n"  // the menu button, then Help: back to normal
       "dump\n"
       "tap 100 37\ntap 38 37\nmenu About\n"
       "tap 100 37\ntap 120 200\ndump\n"  // a tap elsewhere leaves the menu state
-      "tap 229 37\n"                      // the help button
+      "tap 229 37\n"                     // the help button
       "tap 30 300\n";
   const std::string dumps =
       RunWith(script, [&] { RunSystemInformation(platform_, &Home(), openHelpScreen_); });
