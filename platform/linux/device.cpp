@@ -56,6 +56,7 @@ struct Device::Services {
   IniFile config;
   DeviceInfo info;
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<SystemStatus> status;
   std::unique_ptr<ConsoleMessageBoxes> messageBoxes;
   std::unique_ptr<FileSystem> fs;
   std::unique_ptr<ObjectStore> store;
@@ -90,6 +91,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
 
   // The clock follows device.ini's [clock] section (checked above), also when it changes.
   s->clock = MakeDeviceClock(s->paths.ini, s->config);
+  s->status = MakeHostSystemStatus(s->config);
   s->messageBoxes = std::make_unique<ConsoleMessageBoxes>(u"");
   s->fs = MakeDeviceFileSystem(s->paths, s->config);
 
@@ -118,6 +120,7 @@ std::unique_ptr<Device> Device::Open(const std::string& dir, std::string* error)
 
   s->platform.emplace(Platform{.info = s->info,
                                .clock = *s->clock,
+                               .status = *s->status,
                                .messageBoxes = *s->messageBoxes,
                                .fs = *s->fs,
                                .store = *s->store,

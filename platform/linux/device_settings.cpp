@@ -72,8 +72,12 @@ bool CheckDevice(const IniFile& config, std::string* problem) {
 }
 
 bool CheckDisplayAndClock(const IniFile& config, std::string* problem) {
-  int scale = 0;
+  int scale = 0, battery = 0;
   if (!WholeInRange(config, "display", "scale", 1, 8, 2, &scale, problem)) return false;
+  // A battery set for a test: its charge in percent and its voltage in millivolts.
+  if (!WholeInRange(config, "battery", "charge", 0, 100, 0, &battery, problem) ||
+      !WholeInRange(config, "battery", "voltage", 0, 20000, 0, &battery, problem))
+    return false;
   ClockSettings clock;
   return ReadClockSettings(config, &clock, problem);
 }

@@ -1,6 +1,11 @@
+#include <unistd.h>
+
 #include <QInputDialog>
 #include <QTimer>
+#include <sstream>
+#include <vector>
 
+#include "host_command.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "ui_screen.h"
@@ -110,16 +115,50 @@ bool ShellImpl::OpenDocument(const std::u16string& path) {
   return false;
 }
 
+namespace {
+
+// The host file behind a handheld path, made absolute so that it never starts with a dash
+// a program would take for an option. Empty when there is none.
+std::string AbsoluteHostFile(FileSystem* fs, const std::u16string& path) {
+  if (fs == nullptr || path.empty()) return {};
+  std::string host = fs->HostPath(path);
+  if (host.empty()) return {};
+  if (host[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return {};
+    host = std::string(cwd) + "/" + host;
+  }
+  return host;
+}
+
+// The beam command's words: device.ini's [shell] beam split at blanks (empty: no beam),
+// else the first Bluetooth send tool installed.
+std::vector<std::string> BeamCommand(const IniFile* config) {
+  std::vector<std::string> words;
+  if (auto setting = config ? config->Get("shell", "beam") : std::nullopt) {
+    std::istringstream in(*setting);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+  }
+  for (const char* tool : {"bluetooth-sendto", "blueman-sendto"}) {
+    if (!FindHostProgram(tool).empty()) return {tool};
+  }
+  return words;
+}
+
+}  // namespace
+
 bool ShellImpl::SendAsEmail(const std::u16string& path) {
-  if (path.empty()) return false;
-  std::fprintf(stderr, "Shell: e-mail %s\n", N(path).c_str());
-  return true;
+  const std::string file = AbsoluteHostFile(fs_, path);
+  return !file.empty() && StartHostCommand({"xdg-email", "--attach", file});
 }
 
 bool ShellImpl::Beam(const std::u16string& path) {
-  if (path.empty()) return false;
-  std::fprintf(stderr, "Shell: beam %s\n", N(path).c_str());
-  return true;
+  const std::string file = AbsoluteHostFile(fs_, path);
+  std::vector<std::string> command = BeamCommand(ui_.options.config);
+  if (file.empty() || command.empty()) return false;
+  command.push_back(file);
+  return StartHostCommand(command);
 }
 
 bool ShellImpl::BrowseForFolder(const std::u16string& title, const std::u16string& initial,

@@ -27,6 +27,7 @@ class WindowWidget;
 class KeyboardImpl;
 class ScriptDriver;
 class HostKeyMap;
+class Processes;
 class BusLink;
 
 // Calls the protected handlers of a Window for the platform.
@@ -102,6 +103,7 @@ struct Ui::Impl : public QObject {
   ~Impl() override;
 
   WindowSystemOptions options;
+  Processes* processes = nullptr;  // starts the programs of the application keys
   const Resources* resources = nullptr;
   ScreenWidget* screen = nullptr;
   std::map<WindowHandle, Window*> windows;

@@ -19,6 +19,7 @@
 #include "platform/command_line.h"
 #include "platform/context.h"
 #include "platform/ini_file.h"
+#include "platform/process.h"
 #include "platform/store.h"
 #include "platform/text.h"
 #include "script_driver.h"
@@ -147,12 +148,16 @@ bool Ui::Impl::RouteKey(int code, bool up, bool repeated) {
 }
 
 bool Ui::Impl::ShellKey(int code, bool up) {
-  // What the handheld's shell does with the keys no program takes; there are no other
-  // programs to start here, so it says what it would do.
+  // What the handheld's shell does with the keys no program takes: an application key
+  // starts its program; a key without one, or a program that will not start, is said.
   if (!up && code >= kKeyApp1 && code <= 0xCF) {
     std::u16string program = ProgramForAppKeyImpl(options.config, code);
-    std::fprintf(stderr, "Shell: %s %s\n", KeyName(code).c_str(),
-                 program.empty() ? "starts nothing" : ("starts " + N(program)).c_str());
+    if (program.empty()) {
+      std::fprintf(stderr, "Shell: %s starts nothing\n", KeyName(code).c_str());
+    } else if (processes == nullptr || !processes->StartProgram(program)) {
+      std::fprintf(stderr, "Shell: %s cannot start %s\n", KeyName(code).c_str(),
+                   N(program).c_str());
+    }
     return true;
   }
   if (code == kKeyWindows) {
@@ -701,6 +706,7 @@ WindowPlatform WindowSystem::Attach(const Platform& platform) {
   WindowPlatform windows(platform, *parts_->ui, *parts_->shell, *parts_->keyboard);
   windows.messageBoxes = *parts_->messageBoxes;
   parts_->shell->SetFileSystem(&platform.fs.get());
+  parts_->ui->impl().processes = &platform.processes.get();
   if (parts_->store) parts_->store->SetChangeSink(nullptr);
   parts_->storeSink = std::make_unique<UiStoreSink>(*parts_->ui);
   parts_->store = &platform.store.get();

@@ -39,6 +39,7 @@ TestPlatform::TestPlatform()
       audio(MakeTestAudio(played)),
       platform{.info = info,
                .clock = clock,
+               .status = status,
                .messageBoxes = boxes,
                .fs = fs,
                .store = *store,

@@ -4,6 +4,7 @@
 //
 //   info           DeviceInfo as it comes: a 240x320 screen, no OEM text
 //   clock          FakeClock at its default start, moved only by the test
+//   status         FakeSystemStatus: battery and memory as the test sets them
 //   boxes          RecordingMessageBoxes: every box noted, answered OK unless queued
 //   fs             InMemoryFileSystem
 //   store, registry, notifications   on one objectstore.db in a folder of the test's own
@@ -16,6 +17,7 @@
 
 #include "audio_helpers.h"
 #include "fake_clock.h"
+#include "fake_system_status.h"
 #include "in_memory_file_system.h"
 #include "platform/audio.h"
 #include "platform/context.h"
@@ -41,6 +43,7 @@ class TestPlatform {
   TempDir dir;
   DeviceInfo info;
   FakeClock clock;
+  FakeSystemStatus status;
   RecordingMessageBoxes boxes;
   InMemoryFileSystem fs;
   std::unique_ptr<ObjectStore> store;

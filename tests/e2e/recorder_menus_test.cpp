@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "command_stubs.h"
 #include "recorder/home/home_screen_layout.h"
 #include "recorder_program.h"
 
@@ -52,6 +53,8 @@ class RecorderMenus : public ::testing::TestWithParam<ScreenCase> {};
 // refuses, ending the program, when the item lies off the screen).
 TEST_P(RecorderMenus, EveryMenuLiesInsideTheScreenAndItsLastItemCanBeChosen) {
   const ScreenCase screen = GetParam();
+  // The menus' last items send the recording: to stubs, not the desktop's own tools.
+  testing::CommandStubs tools({"xdg-email", "bluetooth-sendto", "blueman-sendto"});
   RecorderDevice device(screen.width, screen.height);
   MakeRecording(device, "memo.wav");
   const HomeLayout layout = LayoutHomeScreen(screen.width, screen.height);

@@ -1,10 +1,20 @@
 // Key names, the host key map, key routing and hot keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/context.h"
+#include "platform/device.h"
 #include "platform/ini_file.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "platform/ui.h"
+#include "test_platform.h"
 #include "recording_keyboard.h"
+#include "recording_processes.h"
 #include "temp_dir.h"
 #include "ui_fixture.h"
 
@@ -199,6 +209,85 @@ TEST_F(KeysTest, KeysNoWindowTakesGoToTheShell) {
             "Shell: App2 starts nothing\n"
             "Shell: Start menu\n"
             "Shell: power key\n");
+}
+
+// The application keys of device.ini start their programs through the program's
+// Processes when no window takes them.
+class AppKeysTest : public ::testing::Test {
+ protected:
+  void Start(Processes& processes) {
+    IniFile ini;
+    ini.Set("appkeys", "App2", "\\Windows\\Calendar.exe");
+    ini.Set("appkeys", "App3", "\\Windows\\Missing.exe");
+    ASSERT_TRUE(ini.Save(dir_ / "device.ini"));
+    ASSERT_TRUE(config_.Load(dir_ / "device.ini"));
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    WindowSystemOptions options;
+    options.config = &config_;
+    options.scale = testing::kTestScale;
+    system_ = WindowSystem::Start(argc, argv, options);
+    test_.platform.processes = processes;
+    system_->Attach(test_.platform);
+  }
+  std::string Play(const std::string& script) {
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    EXPECT_TRUE(system_->PlayScript(script + "quit\n", "test", &error)) << error;
+    system_->ui().Run();
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  testing::TempDir dir_;
+  IniFile config_;
+  testing::TestPlatform test_;
+  std::unique_ptr<WindowSystem> system_;
+};
+
+TEST_F(AppKeysTest, AKeyNoWindowTakesStartsItsProgram) {
+  testing::RecordingProcesses processes;
+  processes.installed = {"\\Windows\\Calendar.exe"};
+  Start(processes);
+  KeyWindow window(system_->ui(), u"Keys", {kKeyApp4});
+  struct Case {
+    const char* key;
+    std::vector<std::string> started;  // all so far
+    const char* said;
+  } cases[] = {
+      {"App2", {"\\Windows\\Calendar.exe"}, ""},
+      // A key the window takes starts nothing.
+      {"App4", {"\\Windows\\Calendar.exe"}, ""},
+      {"App1", {"\\Windows\\Calendar.exe"}, "Shell: App1 starts nothing\n"},
+      {"App3",
+       {"\\Windows\\Calendar.exe", "\\Windows\\Missing.exe"},
+       "Shell: App3 cannot start \\Windows\\Missing.exe\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(std::string("press ") + c.key + "\n"), c.said) << c.key;
+    EXPECT_EQ(processes.started, c.started) << c.key;
+  }
+  EXPECT_EQ(processes.commandLines, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(AppKeysTest, TheProgramInstalledOnTheDeviceRuns) {
+  const DevicePaths paths = DevicePaths::For(dir_ / "device");
+  std::filesystem::create_directories(std::filesystem::path(paths.fs) / "Windows");
+  std::filesystem::create_directories(paths.run);
+  const std::string marker = dir_ / "calendar-ran";
+  const std::string program = paths.fs + "/Windows/Calendar.exe";
+  std::ofstream(program) << "#!/bin/sh\necho \"$PLX_DEVICE\" > '" << marker << ".tmp' && mv '"
+                         << marker << ".tmp' '" << marker << "'\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  std::unique_ptr<Processes> processes = MakeDeviceProcesses(paths);
+  Start(*processes);
+  KeyWindow window(system_->ui(), u"Keys", {});
+  EXPECT_EQ(Play("press App2\n"), "");
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string device;
+  std::getline(std::ifstream(marker), device);
+  EXPECT_EQ(device, paths.root);
 }
 
 TEST_F(KeysTest, RecordingKeyboardSeesWhatTheProgramSendsAndWindowsStillGetIt) {

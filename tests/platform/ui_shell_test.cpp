@@ -115,17 +115,13 @@ TEST_F(ShellTest, CardEventsReachTheRegisteredWindowOnItsThread) {
   system_.reset();  // the shell lets go of the file system before it goes
 }
 
-TEST_F(ShellTest, HandOversAreRecordedOnStandardError) {
+// E-mail and beam are handed to the host's tools (shell_hand_over_test.cpp).
+TEST_F(ShellTest, FolderChoiceIsAnsweredAtOnceAndRecordedOnStandardError) {
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(shell().SendAsEmail(u"\\Parlivox Pers\\Record\\a.wav"));
-  EXPECT_TRUE(shell().Beam(u"\\SD Card\\b.wav"));
-  EXPECT_FALSE(shell().SendAsEmail(u""));
   std::u16string chosen;
   EXPECT_TRUE(shell().BrowseForFolder(u"Move to", u"\\Parlivox Pers", &chosen));
   EXPECT_EQ(chosen, u"\\Parlivox Pers");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Shell: e-mail \\Parlivox Pers\\Record\\a.wav\n"
-            "Shell: beam \\SD Card\\b.wav\n"
             "Shell: folder [Move to] -> \\Parlivox Pers\n");
 }
 

@@ -8,6 +8,7 @@
 #include "recorder/help/help_screens.h"
 #include "recorder/home/file_dialogs.h"
 #include "recorder/home/home_screen.h"
+#include "recorder/home/system_information_screen.h"
 #include "recorder/recordscreen/record_screen_dialog.h"
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/shell/button_setup_dialog.h"
@@ -41,13 +42,29 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
 }
 
 // What the Preferences and Button Setup screens open: the help screen, in the form the
-// screen asks for; the system information screen is wired here once it exists.
+// screen asks for, and the system information screen.
+std::shared_ptr<SettingsScreenHooks> SettingsScreenOpeners(WindowPlatform& platform);
+
+// The System Information screen's Help and About: the help viewer's screens.
+OpenInformationScreen HelpScreensForSystemInformation(WindowPlatform& platform) {
+  return [&platform](Window& over, InformationScreen which) {
+    if (which == InformationScreen::kAbout) {
+      OpenAbout(platform, &over);
+    } else {
+      OpenHelp(platform, HelpForm::kHelp, {}, &over);
+    }
+  };
+}
+
 std::shared_ptr<SettingsScreenHooks> SettingsScreenOpeners(WindowPlatform& platform) {
   auto hooks = std::make_shared<SettingsScreenHooks>();
   hooks->showHelp = [&platform](Window& over, int form) {
     const HelpForm shown =
         form == settings::kHelpFormFilenameTemplate ? HelpForm::kTemplateHelp : HelpForm::kHelp;
     OpenHelp(platform, shown, {}, &over);
+  };
+  hooks->showSystemInformation = [&platform](Window& over) {
+    RunSystemInformation(platform, &over, HelpScreensForSystemInformation(platform));
   };
   return hooks;
 }
@@ -80,6 +97,9 @@ void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& 
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
     ConnectRecordScreenFileDialogs(platform, setup);
+    setup.showSystemInformation = [&platform](Window& over) {
+      RunSystemInformation(platform, &over, HelpScreensForSystemInformation(platform));
+    };
     setup.fileRenamed = [&screen](const std::u16string& folder, const std::u16string& oldName,
                                   const std::u16string& newName) {
       FollowRename(screen, folder, oldName, newName);
@@ -92,6 +112,9 @@ void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& 
     return dialog.controller().closed() ? result : kIdOk;
   };
 
+  home.hooks.runSystemInformation = [&platform](HomeScreen& screen) {
+    RunSystemInformation(platform, &screen, HelpScreensForSystemInformation(platform));
+  };
   const std::shared_ptr<SettingsScreenHooks> settingsHooks = SettingsScreenOpeners(platform);
   home.hooks.runPreferences = [&platform, &app, settingsHooks](HomeScreen& screen) {
     ShowPreferences(platform, &screen, app.settings(), *settingsHooks);

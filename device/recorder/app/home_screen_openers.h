@@ -1,5 +1,5 @@
 // Connects the home screen to the screens it opens that have their own modules: the
-// record/playback screen and the file dialogs, so far.
+// record/playback screen, the file dialogs and System Information, so far.
 #pragma once
 
 #include "platform/context.h"

@@ -299,6 +299,11 @@ void HomeScreen::OnCommand(int id, int code) {
       fileOperations_->DeleteSelected();
       AfterScreen();
       return;
+    case kSystemInfoButton:
+    case kCmdSystem:
+      RunSystemInformation();
+      AfterScreen();
+      return;
     case kHelpButton:
     case kCmdHelp:
       OpenHelp(platform_, HelpForm::kHelp, {}, this);
@@ -321,11 +326,6 @@ void HomeScreen::OnCommand(int id, int code) {
       // The tap areas, their icons and the hot keys follow the new assignments.
       UnregisterHotKeys();
       BuildKeypad();
-      AfterScreen();
-      return;
-    // A screen of its own that the recorder does not have yet: system information.
-    case kSystemInfoButton:
-    case kCmdSystem:
       AfterScreen();
       return;
     case kCmdAudioInfo:
@@ -357,9 +357,10 @@ void HomeScreen::OnCommand(int id, int code) {
       AfterScreen();
       return;
     case kCmdEmail:
+      EmailRecording();
+      return;
     case kCmdBeam:
-      // Sending by e-mail and beaming come with their own screens.
-      AfterScreen();
+      BeamRecording();
       return;
     default:
       Dialog::OnCommand(id, code);

@@ -30,6 +30,7 @@
 #include "recorder/shell/hardware_button.h"
 #include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/recorder_session.h"
+#include "recorder/shell/send_recording.h"
 
 namespace plx {
 
@@ -61,6 +62,8 @@ struct HomeScreenHooks {
   // and the hot keys follow the button records.
   std::function<void(HomeScreen& home)> runPreferences;
   std::function<void(HomeScreen& home)> runButtonSetup;
+  // The System Information screen over the home window.
+  std::function<void(HomeScreen& home)> runSystemInformation;
 };
 
 // Messages the home screen shows.
@@ -84,6 +87,10 @@ class HomeScreen : public Dialog,
   HomeScreenHooks hooks;
 
   void RunHomeFunction(HardwareButton button);
+  // Send the selected recording of the current folder by e-mail or beam it; "Please
+  // Select A File" when no row is selected or its file is not there (a folder, say).
+  void EmailRecording();
+  void BeamRecording();
   void CloseHomeScreen();
   void EnterMenuMode();
   void LeaveMenuMode();
@@ -139,6 +146,8 @@ class HomeScreen : public Dialog,
   void PlaySelected();
   void OpenRecordScreen(bool listedFile, bool samePlayRow);
   void RunAlarm();
+  void SendSelected(SendKind kind);
+  void RunSystemInformation();
   void AfterScreen();
   void TapAreaPressed(int id);
   void HandToHandheld(HardwareButton button);

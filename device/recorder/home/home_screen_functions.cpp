@@ -66,11 +66,13 @@ void HomeScreen::RunHomeFunction(HardwareButton button) {
       RunAlarm();
       break;
     case F::Email:
+      EmailRecording();
+      break;
     case F::Beam:
-      // Sending and beaming come with their own screens.
+      BeamRecording();
       break;
     case F::System:
-      // The system information screen comes with its own work.
+      RunSystemInformation();
       FocusList();
       break;
     case F::FileInformation:

@@ -2,11 +2,13 @@
 // wind, append and overwrite, volume, delete, rename and the rest.
 #include <algorithm>
 
+#include "platform/shell.h"
 #include "recorder/core/file_growth.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/recordscreen/record_screen_controller.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/new_recording_name.h"
+#include "recorder/shell/send_recording.h"
 
 namespace plx {
 
@@ -308,14 +310,18 @@ void RecordScreenController::CommandDelete() {
 void RecordScreenController::CommandEmail() {
   if (recording_.mode != ScreenMode::Idle) {
     Warn(u"Cannot send mail during recording or playing back", u"Warning");
+    return;
   }
-  // In Idle mode the recording goes to the e-mail hand-over, a screen of its own.
+  services_.shell->RaiseInputPanel(false);
+  SendRecording(*services_.shell, CurrentPath(), SendKind::kEmail);
 }
 
 void RecordScreenController::CommandBeam() {
   if (recording_.mode != ScreenMode::Idle || recording_.recPlusState != kRecPlusRecorded) {
     Warn(u"Cannot beam file during recording or playing back", u"Warning");
+    return;
   }
+  SendRecording(*services_.shell, CurrentPath(), SendKind::kBeam);
 }
 
 void RecordScreenController::CommandRenameFile() {

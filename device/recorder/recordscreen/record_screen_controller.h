@@ -38,7 +38,7 @@ namespace plx {
 // What the screen works with, handed in by whoever opens it.
 struct RecordScreenServices {
   const Platform* platform = nullptr;  // fs, messageBoxes, clock, info, processes
-  Shell* shell = nullptr;              // the LED
+  Shell* shell = nullptr;              // the LED, the input panel, sending the recording
   PreferencesRecord* settings = nullptr;
   const ButtonRecords* buttons = nullptr;
   std::span<const KeypadIconEntry> icons;
@@ -51,6 +51,8 @@ struct RecordScreenServices {
   std::function<std::u16string(const std::u16string&, const std::u16string&)> renameFile;
   // The File Information screen for a recording (folder, name).
   std::function<void(const std::u16string&, const std::u16string&)> showFileInformation;
+  // The System Information screen.
+  std::function<void()> showSystemInformation;
   // A recording of folder was renamed (folder, old name, new name): its stored alarm
   // follows it.
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>

@@ -84,6 +84,9 @@ RecordScreenDialog::RecordScreenDialog(WindowPlatform& platform, RecorderSession
       setup_.showFileInformation(*this, folder, name);
     };
   }
+  if (setup_.showSystemInformation) {
+    services.showSystemInformation = [this] { setup_.showSystemInformation(*this); };
+  }
   services.fileRenamed = setup_.fileRenamed;
   services.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   services.sounds = &sounds_;

@@ -29,6 +29,8 @@ struct RecordScreenSetup {
   // name); renameFile gives the name the recording has afterwards.
   std::function<std::u16string(Window&, const std::u16string&, const std::u16string&)> renameFile;
   std::function<void(Window&, const std::u16string&, const std::u16string&)> showFileInformation;
+  // The System Information screen over the screen.
+  std::function<void(Window&)> showSystemInformation;
   // A recording was renamed (folder, old name, new name).
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed;

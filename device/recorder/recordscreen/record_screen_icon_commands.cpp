@@ -132,9 +132,13 @@ void RecordScreenController::RunButton(HardwareButton button) {
     case kIconPower:
       view_.SendKeyDown(kKeyPower);
       break;
+    case kIconSystem:
+    case kIconSystemSoftKey:
+      if (services_.showSystemInformation) services_.showSystemInformation();
+      break;
     default:
-      // Alarm, System and the programs of the handheld open screens and programs
-      // of their own; None, Status, File Information and scrolling do nothing here.
+      // Alarm and the programs of the handheld open screens and programs of their own;
+      // None, Status, File Information and scrolling do nothing here.
       break;
   }
   if (closed_) return;

@@ -7,6 +7,7 @@
 #include "recorder/resources/keypad_bitmaps.h"
 #include "recorder/resources/record_screen_resources.h"
 #include "recorder/resources/settings_screen_resources.h"
+#include "recorder/resources/system_information_resources.h"
 
 namespace plx {
 
@@ -17,6 +18,7 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   AddHomeResources(resources);
   AddKeypadBitmaps(resources);
   AddRecordScreenResources(resources, screenWidth, screenHeight);
+  AddSystemInformationResources(resources, screenWidth, screenHeight);
   DeviceInfo screen;
   screen.screenWidth = screenWidth;
   screen.screenHeight = screenHeight;

@@ -19,6 +19,7 @@ class Shell;          // shell.h
 class Keyboard;       // keys.h
 class Processes;      // process.h
 class Clock;          // system.h
+class SystemStatus;   // system.h: battery and memory
 class MessageBoxes;   // msgbox.h
 struct DeviceInfo;    // system.h
 
@@ -48,10 +49,11 @@ class Service {
 };
 
 // What every program of the device gets. Built with every member named, in this order
-// (`Platform{.info = info, .clock = clock, ...}`): a service left out does not compile.
+// (`Platform{.info = info, .clock = clock, .status = status, ...}`): a service left out does not compile.
 struct Platform {
   Service<const DeviceInfo> info;
   Service<const Clock> clock;
+  Service<SystemStatus> status;
   Service<MessageBoxes> messageBoxes;
   Service<FileSystem> fs;
   Service<ObjectStore> store;

@@ -10,10 +10,11 @@
 //   Meta -> Windows (0x5B)   Escape, Backspace, Tab, Delete, letters, digits as themselves
 // Host key names are those of the host's key names ("F5", "Space", "PgUp", "1", "A").
 // A key the foreground window does not take in OnKeyDown goes on to the focused control
-// as the host key it was. Keys nobody takes reach the shell, which would start the program
-// of an application key, open the Start menu for the Windows key pressed alone, or act on
-// the power key; it writes that to standard error ("Shell: App2 starts PATH", "Shell:
-// App2 starts nothing", "Shell: Start menu", "Shell: power key").
+// as the host key it was. Keys nobody takes reach the shell. An application key starts
+// its program (device.ini [appkeys]) through the program's Processes; a key with none, or
+// a program that does not start, is said on standard error ("Shell: App2 starts nothing",
+// "Shell: App2 cannot start PATH"), and so is what the shell would do for the Windows key
+// pressed alone and the power key ("Shell: Start menu", "Shell: power key").
 #pragma once
 
 #include <cstdint>

@@ -64,10 +64,13 @@ class Shell {
   // Opens a document with the program registered for its kind. False when none is.
   virtual bool OpenDocument(const std::u16string& path) = 0;
 
-  // Hands a file to the handheld's e-mail service as an attachment, or to its infrared
-  // beam; composing and sending are the service's business. The platform has neither
-  // service: it writes "Shell: e-mail PATH" or "Shell: beam PATH" to standard error and
-  // returns true. False when the path is empty.
+  // Hands a file to the e-mail service as an attachment, or to the beam (a send-to-device
+  // tool); composing and sending are the service's business. The host file behind path
+  // goes to the desktop's mail composer ("xdg-email --attach FILE") or to the beam
+  // command of device.ini ([shell] beam, the file added as its last argument; by default
+  // the desktop's Bluetooth send tool where one is installed), as one argument and
+  // without a shell. False, and nothing else happens, when the path has no host file or
+  // the service is not installed.
   virtual bool SendAsEmail(const std::u16string& path) = 0;
   virtual bool Beam(const std::u16string& path) = 0;
 

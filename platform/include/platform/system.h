@@ -1,9 +1,10 @@
-// The handheld's system services: the clock and the device's identity.
-// Every read of time in the system goes through Clock, so tests and whole-program runs
-// can set it.
+// The handheld's system services: the clock, the device's identity, and the battery and
+// memory status. Every read of time in the system goes through Clock, so tests and
+// whole-program runs can set it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plx {
@@ -57,5 +58,38 @@ struct DeviceInfo {
   int platformMinorVersion = 2;
   bool hasPhone = false;  // the handheld has a phone (and its phone program)
 };
+
+// The battery as the handheld's power status reports it.
+inline constexpr int kBatteryPercentUnknown = 255;
+struct PowerStatus {
+  int batteryLifePercent = kBatteryPercentUnknown;  // 0 to 100, or kBatteryPercentUnknown
+  std::uint32_t batteryVoltageMv = 0;               // millivolts; 0 when not known
+};
+
+// The memory the program may use, in bytes.
+struct MemoryStatus {
+  std::uint64_t availableBytes = 0;
+  std::uint64_t totalBytes = 0;
+};
+
+// Fresh readings at each call. Any thread.
+class SystemStatus {
+ public:
+  virtual ~SystemStatus() = default;
+  virtual PowerStatus Power() const = 0;
+  virtual MemoryStatus Memory() const = 0;
+};
+
+class IniFile;
+
+// The host's status. The battery is the first of powerSupplyDir's supplies of type
+// "Battery" that is present (its capacity in percent and voltage_now in microvolts); a
+// host without one reports kBatteryPercentUnknown and no voltage. device.ini's [battery]
+// section, when it has a charge or a voltage, stands for the battery instead (charge =
+// PERCENT, voltage = MILLIVOLTS; one left out is not known). Memory is the host's
+// available and total memory, narrowed by the process's address-space limit and its
+// control group's memory limit when those are lower.
+std::unique_ptr<SystemStatus> MakeHostSystemStatus(
+    const IniFile& config, const std::string& powerSupplyDir = "/sys/class/power_supply");
 
 }  // namespace plx

@@ -211,7 +211,8 @@ class FakeSounds : public ScreenSounds {
   std::vector<std::string> played;
 };
 
-// The shell's LED only; the screen uses nothing else of it.
+// The shell's LED, input panel and the recordings handed to e-mail and beam; the screen
+// uses nothing else of it.
 class LedShell : public Shell {
  public:
   bool FullScreen(WindowHandle, unsigned) override { return true; }
@@ -219,21 +220,30 @@ class LedShell : public Shell {
   bool MakeFullScreenDialog(WindowHandle) override { return true; }
   void ShowInputButton(bool) override {}
   bool IsInputButtonShown() const override { return false; }
-  void RaiseInputPanel(bool) override {}
-  bool IsInputPanelRaised() const override { return false; }
+  void RaiseInputPanel(bool raised) override { panelRaised = raised; }
+  bool IsInputPanelRaised() const override { return panelRaised; }
   int AppKeyFor(const std::u16string&) const override { return 0; }
   std::u16string ProgramForAppKey(int) const override { return u""; }
   int RegisterDriveNotifications(WindowHandle, unsigned) override { return 1; }
   void DeregisterDriveNotifications(int) override {}
   bool OpenDocument(const std::u16string&) override { return false; }
-  bool SendAsEmail(const std::u16string&) override { return false; }
-  bool Beam(const std::u16string&) override { return false; }
+  bool SendAsEmail(const std::u16string& path) override {
+    emailed.push_back(N(path));
+    return true;
+  }
+  bool Beam(const std::u16string& path) override {
+    beamed.push_back(N(path));
+    return true;
+  }
   bool BrowseForFolder(const std::u16string&, const std::u16string&, std::u16string*) override {
     return false;
   }
   void SetLed(LedMode mode) override { led = mode; }
   LedMode Led() const override { return led; }
   LedMode led = LedMode::kOff;
+  bool panelRaised = false;
+  std::vector<std::string> emailed;
+  std::vector<std::string> beamed;
 };
 
 // A PCM recording of seconds at 8000 Hz, 8 bit.
@@ -332,6 +342,7 @@ class RecordScreenTest : public ::testing::Test {
     services.sounds = &sounds_;
     services.renameFile = renameFile_;
     services.showFileInformation = showFileInformation_;
+    services.showSystemInformation = showSystemInformation_;
     services.fileRenamed = fileRenamed_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
     screen_ =
@@ -379,6 +390,7 @@ class RecordScreenTest : public ::testing::Test {
   // The screens of the menu and the renamed-recording notice, when a test sets them.
   std::function<std::u16string(const std::u16string&, const std::u16string&)> renameFile_;
   std::function<void(const std::u16string&, const std::u16string&)> showFileInformation_;
+  std::function<void()> showSystemInformation_;
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed_;
   std::unique_ptr<RecordScreenController> screen_;
