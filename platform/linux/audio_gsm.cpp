@@ -52,6 +52,7 @@ class GsmPort : public AudioPort {
   void Drop() override { pcm_->Drop(); }
   void Finish() override { pcm_->Finish(); }
   void SetVolume(std::uint32_t level) override { pcm_->SetVolume(level); }
+  bool MovesAtOnce() const override { return pcm_->MovesAtOnce(); }
 
  private:
   // In the WAV layout the first frame of a block takes 32 bytes and the

@@ -17,9 +17,10 @@ class AudioPort {
  public:
   virtual ~AudioPort() = default;
   // Capture: fills `bytes` at data. Render: plays them. Blocks as long as the device needs
-  // (real time, or not at all). Called on the device's audio thread only, and never while
-  // Drop or Finish run. A device that fails keeps delivering silence (capture) or swallowing
-  // data, in real time, so that the program neither hangs nor races.
+  // (real time, or not at all). Called by one thread at a time (the device's audio thread,
+  // or a program thread when MovesAtOnce), and never while Drop or Finish run. A device that fails
+  // keeps delivering silence (capture) or swallowing data, in real time, so that the program
+  // neither hangs nor races.
   virtual void Transfer(std::uint8_t* data, std::size_t bytes) = 0;
   // The most bytes one Transfer should move, so that a reset is noticed soon.
   virtual std::size_t PieceBytes() const = 0;
@@ -30,6 +31,10 @@ class AudioPort {
   // Close of a render device: let the hardware play what it holds.
   virtual void Finish() {}
   virtual void SetVolume(std::uint32_t /*level*/) {}
+  // True when Transfer waits for nothing (no clock, no hardware, no pipe): the queue then
+  // moves each buffer on the program thread that hands it over, with no audio thread, since
+  // passing a buffer to another thread and back costs more than moving it.
+  virtual bool MovesAtOnce() const { return false; }
 };
 
 // Bytes of `pcm` for about 20 ms, in whole frames.

@@ -23,6 +23,8 @@ namespace {
 class SignalSource : public VirtualSource {
  public:
   explicit SignalSource(const WaveFormat& pcm) : pcm_(pcm) {}
+  // Computed, or read from a regular file.
+  bool MayBlock() const override { return false; }
   void Fill(std::uint8_t* data, std::size_t bytes) override {
     std::size_t frames = bytes / pcm_.blockAlign;
     for (std::size_t f = 0; f < frames; ++f) {
@@ -273,6 +275,7 @@ class WavWriter : public VirtualSink {
  public:
   WavWriter(std::FILE* file, const WaveFormat& pcm) : file_(file), pcm_(pcm) { WriteHeader(); }
   ~WavWriter() override { Finish(); }
+  bool MayBlock() const override { return false; }
   void Consume(const std::uint8_t* data, std::size_t bytes) override {
     if (!file_) return;
     dataBytes_ += static_cast<std::uint32_t>(std::fwrite(data, 1, bytes, file_));

@@ -14,6 +14,10 @@ namespace {
 // The buffer queue of one open device. The audio thread is the only one that touches the
 // port while a transfer runs; Reset waits for it to park before it drops the port's data,
 // so the port never sees two threads at once.
+//
+// A port that moves data at once has no audio thread: the program thread whose call lets
+// buffers move (queueing one, a start, a restart, a reset's hand-back) moves them itself and
+// makes their callbacks, one such thread at a time, in the same order as an audio thread.
 class WaveQueue {
  public:
   enum class Kind { kCapture, kRender };
@@ -24,12 +28,17 @@ class WaveQueue {
         port_(std::move(port)),
         callback_(callback),
         instance_(instance),
+        atOnce_(port_->MovesAtOnce()),
         running_(kind == Kind::kRender) {
-    thread_ = std::thread([this] { Run(); });
+    if (atOnce_) {
+      Notify(OpenMessage(), nullptr);
+    } else {
+      thread_ = std::thread([this] { Run(); });
+    }
   }
 
   ~WaveQueue() {
-    if (!thread_.joinable()) return;
+    if (closing_) return;
     Reset();
     Close();
   }
@@ -60,7 +69,7 @@ class WaveQueue {
     if (kind_ == Kind::kCapture) header->bytesRecorded = 0;
     header->flags.store((flags & ~kWaveHeaderDone) | kWaveHeaderInQueue);
     queue_.push_back(header);
-    Wake();
+    Changed(lock);
     return kMmSysErrNoError;
   }
 
@@ -68,7 +77,7 @@ class WaveQueue {
     auto lock = Locked();
     if (closing_) return kMmSysErrInvalidHandle;
     running_ = running;
-    Wake();
+    Changed(lock);
     return kMmSysErrNoError;
   }
 
@@ -87,7 +96,7 @@ class WaveQueue {
     if (kind_ == Kind::kCapture) running_ = false;
     port_->Drop();
     resetPending_ = false;
-    Wake();
+    Changed(lock);
     idle_.wait(lock, [this] { return done_.empty() && !dispatching_; });
     return kMmSysErrNoError;
   }
@@ -97,10 +106,17 @@ class WaveQueue {
       auto lock = Locked();
       if (closing_) return kMmSysErrInvalidHandle;
       if (!queue_.empty() || !done_.empty()) return kWaveErrStillPlaying;
+      // Another thread may still be making the last callback.
+      idle_.wait(lock, [this] { return !moving_; });
       closing_ = true;
       Wake();
     }
-    thread_.join();
+    if (!atOnce_) {
+      thread_.join();
+      return kMmSysErrNoError;
+    }
+    port_->Finish();
+    Notify(CloseMessage(), nullptr);
     return kMmSysErrNoError;
   }
 
@@ -140,10 +156,23 @@ class WaveQueue {
 
   // With the mutex held: tells the audio thread that something changed.
   void Wake() {
+    if (atOnce_) return;
     changes_.fetch_add(1);
     wake_.notify_all();
   }
 
+  // With the mutex held, after a change that may let buffers move: the audio thread is
+  // told, or this thread moves them.
+  void Changed(std::unique_lock<std::mutex>& lock) {
+    if (atOnce_) {
+      MoveAtOnce(lock);
+    } else {
+      Wake();
+    }
+  }
+
+  std::uint32_t OpenMessage() const { return kind_ == Kind::kCapture ? kWimOpen : kWomOpen; }
+  std::uint32_t CloseMessage() const { return kind_ == Kind::kCapture ? kWimClose : kWomClose; }
   std::uint32_t DoneMessage() const { return kind_ == Kind::kCapture ? kWimData : kWomDone; }
 
   void Notify(std::uint32_t message, WaveHeader* header) {
@@ -156,22 +185,51 @@ class WaveQueue {
     done_.push_back(header);
   }
 
+  // Makes the callbacks of the buffers handed back, in order, without the mutex.
+  void DispatchDone(std::unique_lock<std::mutex>& lock) {
+    while (!done_.empty()) {
+      WaveHeader* header = done_.front();
+      done_.pop_front();
+      dispatching_ = true;
+      lock.unlock();
+      Notify(DoneMessage(), header);
+      LockSoon(lock);
+      dispatching_ = false;
+    }
+  }
+
+  bool CanMove() const { return !resetPending_ && !queue_.empty() && running_; }
+
+  void ApplyVolume() {
+    if (!volumeChanged_) return;
+    volumeChanged_ = false;
+    port_->SetVolume(volume_);
+  }
+
+  // What the audio thread does, on the calling thread, until nothing can move. A thread
+  // that comes while another one is at it leaves its change to that one, which looks at
+  // the queue again after every step.
+  void MoveAtOnce(std::unique_lock<std::mutex>& lock) {
+    if (moving_) return;
+    moving_ = true;
+    for (;;) {
+      DispatchDone(lock);
+      if (closing_ || !CanMove()) break;
+      ApplyVolume();
+      MoveOnePiece(lock);
+    }
+    moving_ = false;
+    idle_.notify_all();
+  }
+
   void Run() {
-    Notify(kind_ == Kind::kCapture ? kWimOpen : kWomOpen, nullptr);
+    Notify(OpenMessage(), nullptr);
     auto lock = Locked();
     for (;;) {
-      while (!done_.empty()) {
-        WaveHeader* header = done_.front();
-        done_.pop_front();
-        dispatching_ = true;
-        lock.unlock();
-        Notify(DoneMessage(), header);
-        LockSoon(lock);
-        dispatching_ = false;
-      }
+      DispatchDone(lock);
       idle_.notify_all();
       if (closing_) break;
-      if (resetPending_ || queue_.empty() || !running_) {
+      if (!CanMove()) {
         // Every change comes through Wake, with the mutex held.
         const std::uint64_t seen = changes_.load();
         const auto changed = [&] { return changes_.load() != seen; };
@@ -183,15 +241,12 @@ class WaveQueue {
         LockSoon(lock);
         continue;
       }
-      if (volumeChanged_) {
-        volumeChanged_ = false;
-        port_->SetVolume(volume_);
-      }
+      ApplyVolume();
       MoveOnePiece(lock);
     }
     lock.unlock();
     port_->Finish();
-    Notify(kind_ == Kind::kCapture ? kWimClose : kWomClose, nullptr);
+    Notify(CloseMessage(), nullptr);
   }
 
   // Moves one piece of the front buffer; hands the buffer back when it is through.
@@ -226,6 +281,7 @@ class WaveQueue {
   std::unique_ptr<AudioPort> port_;
   const WaveCallback callback_;
   const std::uintptr_t instance_;
+  const bool atOnce_;  // no audio thread: program threads move the buffers
 
   std::mutex mutex_;
   std::condition_variable wake_;  // the audio thread waits here for work
@@ -241,6 +297,7 @@ class WaveQueue {
   bool resetPending_ = false;
   bool transferring_ = false;
   bool dispatching_ = false;
+  bool moving_ = false;  // a program thread moves buffers (atOnce_ only)
   std::uint32_t volume_ = 0xFFFFFFFFu;
   bool volumeChanged_ = false;
   std::thread thread_;

@@ -25,6 +25,7 @@ class Pacer {
     std::this_thread::sleep_until(next_);
   }
   void Restart() { next_ = SteadyClock::time_point(); }
+  bool paced() const { return realTime_; }
   // Paced devices move a buffer in pieces of 20 ms, as hardware would; unpaced ones in one
   // go, since each piece costs the audio thread a round through its queue's lock.
   std::size_t PieceFor(const WaveFormat& pcm) const {
@@ -53,6 +54,9 @@ class VirtualCapturePort : public AudioPort {
   std::size_t PieceBytes() const override { return pacer_.PieceFor(pcm_); }
   std::size_t Granularity() const override { return pcm_.blockAlign; }
   void Drop() override { pacer_.Restart(); }
+  bool MovesAtOnce() const override {
+    return !pacer_.paced() && (!source_ || !source_->MayBlock());
+  }
 
  private:
   const WaveFormat pcm_;
@@ -77,6 +81,7 @@ class VirtualRenderPort : public AudioPort {
   void SetVolume(std::uint32_t level) override {
     if (sink_) sink_->SetVolume(level);
   }
+  bool MovesAtOnce() const override { return !pacer_.paced() && (!sink_ || !sink_->MayBlock()); }
 
  private:
   const WaveFormat pcm_;

@@ -9,6 +9,7 @@ namespace {
 
 class Position : public VirtualSource {
  public:
+  bool MayBlock() const override { return false; }
   void Fill(std::uint8_t* data, std::size_t bytes) override {
     for (std::size_t i = 0; i < bytes; ++i) data[i] = PositionByte(offset_++);
   }
@@ -20,6 +21,7 @@ class Position : public VirtualSource {
 class Memory : public VirtualSink {
  public:
   explicit Memory(std::shared_ptr<PlayedAudio> played) : played_(std::move(played)) {}
+  bool MayBlock() const override { return false; }
   void Consume(const std::uint8_t* data, std::size_t bytes) override {
     std::lock_guard lock(played_->mutex);
     played_->bytes.insert(played_->bytes.end(), data, data + bytes);
@@ -35,6 +37,30 @@ class Memory : public VirtualSink {
 
  private:
   std::shared_ptr<PlayedAudio> played_;
+};
+
+class BlockingSource : public VirtualSource {
+ public:
+  explicit BlockingSource(std::unique_ptr<VirtualSource> inner) : inner_(std::move(inner)) {}
+  void Fill(std::uint8_t* data, std::size_t bytes) override { inner_->Fill(data, bytes); }
+  bool MayBlock() const override { return true; }
+
+ private:
+  std::unique_ptr<VirtualSource> inner_;
+};
+
+class BlockingSink : public VirtualSink {
+ public:
+  explicit BlockingSink(std::unique_ptr<VirtualSink> inner) : inner_(std::move(inner)) {}
+  void Consume(const std::uint8_t* data, std::size_t bytes) override {
+    inner_->Consume(data, bytes);
+  }
+  void SetVolume(std::uint32_t level) override { inner_->SetVolume(level); }
+  void Finish() override { inner_->Finish(); }
+  bool MayBlock() const override { return true; }
+
+ private:
+  std::unique_ptr<VirtualSink> inner_;
 };
 
 std::uint32_t Le32(const std::uint8_t* p) {
@@ -123,6 +149,24 @@ std::vector<std::uint8_t> PositionBytes(std::uint64_t offset, std::size_t count)
 VirtualSourceFactory PositionSource() {
   return [](std::uint32_t, const WaveFormat&, std::string*) {
     return std::unique_ptr<VirtualSource>(new Position());
+  };
+}
+
+VirtualSourceFactory OnAudioThread(VirtualSourceFactory source) {
+  return [source](std::uint32_t deviceId, const WaveFormat& pcm,
+                  std::string* error) -> std::unique_ptr<VirtualSource> {
+    auto inner = source(deviceId, pcm, error);
+    if (!inner) return nullptr;
+    return std::make_unique<BlockingSource>(std::move(inner));
+  };
+}
+
+VirtualSinkFactory OnAudioThread(VirtualSinkFactory sink) {
+  return [sink](std::uint32_t deviceId, const WaveFormat& pcm,
+                std::string* error) -> std::unique_ptr<VirtualSink> {
+    auto inner = sink(deviceId, pcm, error);
+    if (!inner) return nullptr;
+    return std::make_unique<BlockingSink>(std::move(inner));
   };
 }
 

@@ -37,6 +37,11 @@ struct PlayedAudio {
 };
 VirtualSinkFactory MemorySink(std::shared_ptr<PlayedAudio> played);
 
+// The same source or sink, declared as one that may block (as a pipe would), so that even
+// an unpaced device runs it on an audio thread of its own instead of the program's thread.
+VirtualSourceFactory OnAudioThread(VirtualSourceFactory source);
+VirtualSinkFactory OnAudioThread(VirtualSinkFactory sink);
+
 // Faults to inject into the devices of a FaultyAudio; kMmSysErrNoError means none.
 struct AudioFaults {
   WaveResult openIn = kMmSysErrNoError;

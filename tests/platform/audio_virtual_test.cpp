@@ -1,6 +1,8 @@
 // The virtual back end and the wave device model it shares with the ALSA one.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -26,13 +28,17 @@ struct Callbacks {
   std::condition_variable changed;
   std::vector<std::uint32_t> messages;
   std::deque<WaveHeader*> returned;
+  std::vector<std::thread::id> threads;  // the thread of each done message
 
   static void Function(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
                        std::uintptr_t) {
     auto* self = reinterpret_cast<Callbacks*>(instance);
     std::lock_guard lock(self->mutex);
     self->messages.push_back(message);
-    if (param1) self->returned.push_back(reinterpret_cast<WaveHeader*>(param1));
+    if (param1) {
+      self->returned.push_back(reinterpret_cast<WaveHeader*>(param1));
+      self->threads.push_back(std::this_thread::get_id());
+    }
     self->changed.notify_all();
   }
   std::uintptr_t instance() { return reinterpret_cast<std::uintptr_t>(this); }
@@ -57,9 +63,85 @@ struct Buffers {
   std::vector<WaveHeader> headers;
 };
 
-TEST(VirtualAudio, CaptureDeliversTheSourceInOrderWithoutLossOrRepeat) {
+// Both ways a device moves buffers: at once on the program's thread (an unpaced device whose
+// source and sink never block) and on an audio thread of its own (a paced or ALSA device,
+// or an unpaced one over a pipe).
+class VirtualAudioQueue : public ::testing::TestWithParam<bool> {
+ protected:
+  bool onAudioThread() const { return GetParam(); }
+  VirtualSourceFactory Source(VirtualSourceFactory source) const {
+    return onAudioThread() ? testing::OnAudioThread(std::move(source)) : source;
+  }
+  VirtualSinkFactory Sink(VirtualSinkFactory sink) const {
+    return onAudioThread() ? testing::OnAudioThread(std::move(sink)) : sink;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, VirtualAudioQueue, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "OnAudioThread" : "AtOnce");
+});
+
+TEST_P(VirtualAudioQueue, BuffersComeBackOnTheirOwnThreadOrBeforeTheCallReturns) {
+  auto played = std::make_shared<PlayedAudio>();
   VirtualAudioOptions options;
-  options.source = testing::PositionSource();
+  options.source = Source(testing::PositionSource());
+  options.sink = Sink(testing::MemorySink(played));
+  auto audio = MakeVirtualAudio(options);
+  Callbacks inCalls, outCalls;
+  std::unique_ptr<WaveIn> in;
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(
+      audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 8), &Callbacks::Function, inCalls.instance()),
+      kMmSysErrNoError);
+  ASSERT_EQ(audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 8), &Callbacks::Function,
+                               outCalls.instance()),
+            kMmSysErrNoError);
+  Buffers buffers(2, 256);
+  for (WaveHeader& h : buffers.headers) ASSERT_EQ(in->PrepareHeader(&h), kMmSysErrNoError);
+  ASSERT_EQ(in->AddBuffer(&buffers.headers[0]), kMmSysErrNoError);
+  ASSERT_EQ(in->Start(), kMmSysErrNoError);
+  std::size_t inBack = 0;
+  {
+    std::lock_guard lock(inCalls.mutex);
+    inBack = inCalls.returned.size();
+  }
+  ASSERT_EQ(out->PrepareHeader(&buffers.headers[1]), kMmSysErrNoError);
+  ASSERT_EQ(out->Write(&buffers.headers[1]), kMmSysErrNoError);
+  std::size_t outBack = 0;
+  {
+    std::lock_guard lock(outCalls.mutex);
+    outBack = outCalls.returned.size();
+  }
+  inCalls.Next();
+  outCalls.Next();
+  const auto self = std::this_thread::get_id();
+  if (onAudioThread()) {
+    EXPECT_NE(inCalls.threads.front(), self);
+    EXPECT_NE(outCalls.threads.front(), self);
+  } else {
+    EXPECT_EQ(inBack, 1u);
+    EXPECT_EQ(outBack, 1u);
+    EXPECT_EQ(inCalls.threads.front(), self);
+    EXPECT_EQ(outCalls.threads.front(), self);
+  }
+  EXPECT_EQ(buffers.data[0], PositionBytes(0, 256));
+  EXPECT_EQ(played->Bytes(), buffers.data[1]);
+  ASSERT_EQ(in->Reset(), kMmSysErrNoError);
+  ASSERT_EQ(in->Close(), kMmSysErrNoError);
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  for (Callbacks* calls : {&inCalls, &outCalls}) {
+    std::lock_guard lock(calls->mutex);
+    EXPECT_EQ(calls->messages.size(), 3u);
+  }
+  EXPECT_EQ(inCalls.messages.front(), kWimOpen);
+  EXPECT_EQ(inCalls.messages.back(), kWimClose);
+  EXPECT_EQ(outCalls.messages.front(), kWomOpen);
+  EXPECT_EQ(outCalls.messages.back(), kWomClose);
+}
+
+TEST_P(VirtualAudioQueue, CaptureDeliversTheSourceInOrderWithoutLossOrRepeat) {
+  VirtualAudioOptions options;
+  options.source = Source(testing::PositionSource());
   auto audio = MakeVirtualAudio(options);
   Callbacks calls;
   std::unique_ptr<WaveIn> in;
@@ -90,8 +172,10 @@ TEST(VirtualAudio, CaptureDeliversTheSourceInOrderWithoutLossOrRepeat) {
   EXPECT_EQ(calls.messages.size(), 2u + 50u + 3u);
 }
 
-TEST(VirtualAudio, HeadersMustBePreparedAndCannotBeUnpreparedWhileQueued) {
-  auto audio = MakeVirtualAudio({});
+TEST_P(VirtualAudioQueue, HeadersMustBePreparedAndCannotBeUnpreparedWhileQueued) {
+  VirtualAudioOptions options;
+  options.source = Source(SilenceSource());
+  auto audio = MakeVirtualAudio(options);
   std::unique_ptr<WaveIn> in;
   ASSERT_EQ(audio->OpenWaveIn(&in, 0, WaveFormat::Pcm(8000, 16), nullptr, 0), kMmSysErrNoError);
   Buffers buffers(1, 64);
@@ -110,10 +194,10 @@ TEST(VirtualAudio, HeadersMustBePreparedAndCannotBeUnpreparedWhileQueued) {
   EXPECT_EQ(in->Close(), kMmSysErrNoError);
 }
 
-TEST(VirtualAudio, RenderWritesExactlyWhatWasPlayedToTheWavFile) {
+TEST_P(VirtualAudioQueue, RenderWritesExactlyWhatWasPlayedToTheWavFile) {
   testing::TempDir dir;
   VirtualAudioOptions options;
-  options.sink = WavFileSink(dir / "speaker.wav");
+  options.sink = Sink(WavFileSink(dir / "speaker.wav"));
   auto audio = MakeVirtualAudio(options);
   Callbacks calls;
   std::unique_ptr<WaveOut> out;
@@ -145,10 +229,10 @@ TEST(VirtualAudio, RenderWritesExactlyWhatWasPlayedToTheWavFile) {
   EXPECT_EQ(data, sent);
 }
 
-TEST(VirtualAudio, RenderPauseHoldsBuffersAndResetHandsThemBack) {
+TEST_P(VirtualAudioQueue, RenderPauseHoldsBuffersAndResetHandsThemBack) {
   auto played = std::make_shared<PlayedAudio>();
   VirtualAudioOptions options;
-  options.sink = testing::MemorySink(played);
+  options.sink = Sink(testing::MemorySink(played));
   auto audio = MakeVirtualAudio(options);
   Callbacks calls;
   std::unique_ptr<WaveOut> out;
@@ -174,6 +258,87 @@ TEST(VirtualAudio, RenderPauseHoldsBuffersAndResetHandsThemBack) {
   EXPECT_EQ(volume, 0x8000FFFFu);
   ASSERT_EQ(out->Close(), kMmSysErrNoError);
   EXPECT_EQ(played->finished, 1);
+}
+
+// The writer's thread may still be in the last buffer's callback when another thread closes
+// the device: the close waits for it, and its message comes after.
+TEST_P(VirtualAudioQueue, CloseWaitsForACallbackStillRunning) {
+  struct SlowCallback {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+    std::mutex mutex;
+    std::vector<std::uint32_t> messages;
+    static void Function(std::uintptr_t instance, std::uint32_t message, std::uintptr_t,
+                         std::uintptr_t) {
+      auto* self = reinterpret_cast<SlowCallback*>(instance);
+      if (message == kWomDone) {
+        self->entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        self->left = true;
+      }
+      std::lock_guard lock(self->mutex);
+      self->messages.push_back(message);
+    }
+  } calls;
+  auto played = std::make_shared<PlayedAudio>();
+  VirtualAudioOptions options;
+  options.sink = Sink(testing::MemorySink(played));
+  auto audio = MakeVirtualAudio(options);
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 8), &SlowCallback::Function,
+                               reinterpret_cast<std::uintptr_t>(&calls)),
+            kMmSysErrNoError);
+  Buffers buffers(1, 64);
+  ASSERT_EQ(out->PrepareHeader(&buffers.headers[0]), kMmSysErrNoError);
+  std::thread writer([&] { EXPECT_EQ(out->Write(&buffers.headers[0]), kMmSysErrNoError); });
+  while (!calls.entered) std::this_thread::yield();
+  EXPECT_EQ(out->Close(), kMmSysErrNoError);
+  EXPECT_TRUE(calls.left);
+  writer.join();
+  std::lock_guard lock(calls.mutex);
+  EXPECT_EQ(calls.messages, (std::vector<std::uint32_t>{kWomOpen, kWomDone, kWomClose}));
+}
+
+// A writer keeps two buffers going while another thread pauses, restarts, resets and sets
+// the volume: every buffer written comes back exactly once, none is stranded in the
+// queue, and the device closes.
+TEST_P(VirtualAudioQueue, EveryBufferComesBackOnceWhileAnotherThreadControlsTheDevice) {
+  auto played = std::make_shared<PlayedAudio>();
+  VirtualAudioOptions options;
+  options.sink = Sink(testing::MemorySink(played));
+  auto audio = MakeVirtualAudio(options);
+  Callbacks calls;
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(
+      audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 8), &Callbacks::Function, calls.instance()),
+      kMmSysErrNoError);
+  Buffers buffers(2, 128);
+  for (WaveHeader& h : buffers.headers) ASSERT_EQ(out->PrepareHeader(&h), kMmSysErrNoError);
+  constexpr int kWrites = 3000;
+  std::atomic<bool> writing{true};
+  std::thread control([&] {
+    for (std::uint32_t round = 0; writing; ++round) {
+      EXPECT_EQ(out->Pause(), kMmSysErrNoError);
+      EXPECT_EQ(out->SetVolume(round), kMmSysErrNoError);
+      EXPECT_EQ(out->Restart(), kMmSysErrNoError);
+      if (round % 3 == 0) {
+        EXPECT_EQ(out->Reset(), kMmSysErrNoError);
+      }
+    }
+  });
+  for (int i = 0; i < kWrites; ++i) {
+    WaveHeader* h = i < 2 ? &buffers.headers[i] : calls.Next();
+    ASSERT_EQ(out->Write(h), kMmSysErrNoError);
+  }
+  writing = false;
+  control.join();
+  calls.Next();
+  calls.Next();
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  std::lock_guard lock(calls.mutex);
+  EXPECT_TRUE(calls.returned.empty());
+  EXPECT_EQ(calls.messages.size(), 2u + kWrites);
+  EXPECT_LE(played->Bytes().size(), kWrites * 128u);
 }
 
 struct OpenCase {

@@ -4,8 +4,10 @@
 // The model is the handheld's: a device is opened with a wave format and a device id (or
 // the wave mapper, which picks a device and also codes GSM 06.10); the program prepares
 // buffer headers, queues them, and learns of each finished buffer through the callback,
-// which runs on the device's own audio thread. Results are the handheld's multimedia
-// error codes below; nothing throws.
+// which runs on the device's own audio thread. A device that needs no time to move data (an
+// unpaced virtual one) has no audio thread: the callback then runs on the program thread
+// whose call let the buffer move, before that call returns. Results are the handheld's
+// multimedia error codes below; nothing throws.
 #pragma once
 
 #include <atomic>
@@ -83,8 +85,9 @@ inline constexpr std::uint32_t kWimOpen = 0x3BE;
 inline constexpr std::uint32_t kWimClose = 0x3BF;
 inline constexpr std::uint32_t kWimData = 0x3C0;
 
-// Runs on the device's audio thread with the instance value given at open. For the done
-// messages param1 is the WaveHeader*, otherwise 0. It must not call the device back.
+// Runs on the device's audio thread (or the program thread, see above) with the instance
+// value given at open. For the done messages param1 is the WaveHeader*, otherwise 0. It
+// must not call the device back, nor wait for a lock the program holds around its calls.
 using WaveCallback = void (*)(std::uintptr_t instance, std::uint32_t message, std::uintptr_t param1,
                               std::uintptr_t param2);
 

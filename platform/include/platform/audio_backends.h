@@ -22,18 +22,23 @@ namespace plx {
 class IniFile;
 
 // The virtual microphone's signal, produced in the PCM format the device was opened
-// with. Runs on the device's audio thread.
+// with. Runs on the device's audio thread; on an unpaced device whose source never blocks,
+// on the program thread that queues the buffer, as there is nothing to wait for.
 class VirtualSource {
  public:
   virtual ~VirtualSource() = default;
   // Writes the next `bytes` of the stream (whole sample frames).
   virtual void Fill(std::uint8_t* data, std::size_t bytes) = 0;
+  // False when Fill never waits for anything outside (a pipe, a clock, another thread).
+  virtual bool MayBlock() const { return true; }
 };
 
-// The virtual speaker. Runs on the device's audio thread.
+// The virtual speaker. Runs on the device's audio thread, or, like a source, on the program
+// thread that writes the buffer when the device is unpaced and the sink never blocks.
 class VirtualSink {
  public:
   virtual ~VirtualSink() = default;
+  virtual bool MayBlock() const { return true; }
   // The bytes as the program wrote them (PCM in the opened format).
   virtual void Consume(const std::uint8_t* data, std::size_t bytes) = 0;
   // The volume the program set; the virtual speaker does not scale the samples.

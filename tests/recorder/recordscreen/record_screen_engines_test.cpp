@@ -247,8 +247,9 @@ TEST_F(RecordScreenEngines, RecordPauseResumeStopKeepsOnlyTheRecordedSecondsThen
 }
 
 TEST_F(RecordScreenEngines, RewindFromRecordModePlaysTheLastRewindSeconds) {
-  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
+  // Planned before the screen starts the pass: the worker may capture blocks at once.
   gate_.Plan({{40, 0, true}}, &state());
+  OpenScreen(M::Record, "new.WAV", false, kRecPlusNewFile);
   ASSERT_TRUE(gate_.WaitEnded());
   Press(B::LeftNavPad);  // rewind
   EXPECT_EQ(recording_.mode, M::Playback);
@@ -312,8 +313,8 @@ TEST_F(RecordScreenEngines, AppendGrowsTheFile) {
 
 TEST_F(RecordScreenEngines, CardRemovedWhileRecordingLeavesAValidWavAndCloses) {
   recording_.folderPath = kCardFolder;
-  OpenScreen(M::Record, "card.WAV", false, kRecPlusNewFile, u"SDCard \\ Record");
   gate_.Plan({{6, 0, false}}, &state());
+  OpenScreen(M::Record, "card.WAV", false, kRecPlusNewFile, u"SDCard \\ Record");
   ASSERT_TRUE(gate_.WaitParked());
   ASSERT_TRUE(RemoveCard(paths_, "SD Card"));
   gate_.Release();
@@ -388,9 +389,9 @@ TEST_F(RecordScreenEngines, GsmPauseWaitsForADroppedBlockAndTheFileStaysReadable
   settings_.audioType = static_cast<std::int32_t>(AudioFormat::kGsm610);
   // The screen's waits take real time here, so the worker moves on meanwhile.
   onSleep_ = [] { std::this_thread::sleep_for(20ms); };
-  OpenScreen(M::Record, "gsm.WAV", false, kRecPlusNewFile);
   // The worker waits at its first dropped block, after it has reported it.
   gate_.Plan({{3, 0, false}, {0, 1, false}}, &state());
+  OpenScreen(M::Record, "gsm.WAV", false, kRecPlusNewFile);
   ASSERT_TRUE(gate_.WaitParked());
   gate_.Release();
   sleeps_.clear();
