@@ -1,6 +1,7 @@
 #include "recorder/app/home_screen_openers.h"
 
 #include "platform/text.h"
+#include "recorder/alarms/alarm_set_screens.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/app/recorder_app.h"
 #include "recorder/home/file_dialogs.h"
@@ -33,6 +34,15 @@ void FollowRename(HomeScreen& home, const std::u16string& folder, const std::u16
   if (entry->ObjectId() != 0) home.alarms().Write(entry);
 }
 
+// The Alarm Set screen over owner, with the run's settings. Its tutorial button opens
+// nothing until the tutorial screen exists.
+AlarmSetContext AlarmSetOver(RecorderApp& app, Window& owner) {
+  AlarmSetContext c;
+  c.settings = &app.settings();
+  c.owner = &owner;
+  return c;
+}
+
 }  // namespace
 
 void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup) {
@@ -50,13 +60,15 @@ void ConnectRecordScreenFileDialogs(Platform& platform, RecordScreenSetup& setup
 
 void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) {
   home.hooks.runRecordScreen = [&platform, &app](HomeScreen& screen, const std::u16string& title,
-                                                 AlarmRecord*) {
+                                                 AlarmRecord* entry) {
     RecordScreenSetup setup;
     setup.settings = &app.settings();
     setup.buttons = &app.buttons();
     setup.icons = app.icons();
     setup.device = app.device();
     setup.locationLabel = title;
+    setup.listEntry = entry;
+    setup.homeWindow = screen.handle();
     setup.alarmStatus = [&platform, &screen](const std::u16string&, const std::u16string& name) {
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
@@ -92,6 +104,9 @@ void ConnectHomeScreens(Platform& platform, RecorderApp& app, HomeScreen& home) 
                                                        const std::u16string& folder,
                                                        const std::u16string& fileName) {
     RunFileInformationDialog(*platform.ui, context(screen), folder, fileName);
+  };
+  home.hooks.runAlarmSet = [&platform, &app](HomeScreen& screen, AlarmRecord& entry) {
+    return ShowAlarmSet(platform, AlarmSetOver(app, screen), entry);
   };
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/keys.h"
 #include "platform/shell.h"
+#include "recorder/alarms/alarm_set_screens.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
@@ -83,6 +84,18 @@ RecordScreenDialog::RecordScreenDialog(Platform& platform, RecorderSession& sess
     };
   }
   services.fileRenamed = setup_.fileRenamed;
+  services.listEntry = setup_.listEntry;
+  services.runAlarmSet = [this](AlarmRecord& record) {
+    if (setup_.settings == nullptr) return 0;
+    AlarmSetContext context;
+    context.settings = setup_.settings;
+    context.owner = this;
+    return ShowAlarmSet(platform_, context, record);
+  };
+  services.tellHome = [this](unsigned message, AlarmRecord& record) {
+    platform_.ui->SendMessage(setup_.homeWindow, message, 0,
+                              reinterpret_cast<std::intptr_t>(&record));
+  };
   services.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   services.sounds = &sounds_;
   controller_ = std::make_unique<RecordScreenController>(
@@ -149,10 +162,12 @@ void RecordScreenDialog::OnCommand(int id, int code) {
     controller_->OnKeypadTap(id);
   } else if (id == kMenuButton) {
     controller_->OnMenuButton();
+  } else if (id == kAlarmButton) {
+    controller_->OnAlarmButton();
   } else if (id == kCommandOk || id == kCommandCancel) {
     Dialog::OnCommand(id, code);
   }
-  // The alarm button, help, system information and the input panel open screens of their own.
+  // Help, system information and the input panel open screens of their own.
 }
 
 void RecordScreenDialog::OnNotify(int id, int code, int item) {

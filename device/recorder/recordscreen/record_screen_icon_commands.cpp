@@ -108,6 +108,10 @@ void RecordScreenController::RunButton(HardwareButton button) {
     case kIconRenameSoftKey:
       CommandRenameFile();
       break;
+    case kIconAlarmSoftKey:
+    case kIconAlarm:
+      CommandSetAlarm();
+      break;
     case kIconMenu:
     case kIconMenuSoftKey:
       view_.FocusKeypad();
@@ -133,8 +137,8 @@ void RecordScreenController::RunButton(HardwareButton button) {
       view_.SendKeyDown(kKeyPower);
       break;
     default:
-      // Alarm, System and the programs of the handheld open screens and programs
-      // of their own; None, Status, File Information and scrolling do nothing here.
+      // System and the programs of the handheld open screens and programs of their
+      // own; None, Status, File Information and scrolling do nothing here.
       break;
   }
   if (closed_) return;

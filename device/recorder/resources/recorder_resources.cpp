@@ -1,6 +1,7 @@
 #include "recorder/resources/recorder_resources.h"
 
 #include "common/app_name.h"
+#include "recorder/alarms/alarm_set_templates.h"
 #include "recorder/home/file_dialog_templates.h"
 #include "recorder/resources/home_resources.h"
 #include "recorder/resources/keypad_bitmaps.h"
@@ -19,6 +20,9 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   screen.screenWidth = screenWidth;
   screen.screenHeight = screenHeight;
   for (DialogTemplate& dialog : FileDialogTemplates(screen)) {
+    resources.dialogs.push_back(std::move(dialog));
+  }
+  for (DialogTemplate& dialog : AlarmSetTemplates(screen)) {
     resources.dialogs.push_back(std::move(dialog));
   }
   return resources;
