@@ -79,9 +79,8 @@ class AlarmScreen : public Dialog {
     RemoveMenuBar();
     const DeviceInfo& screen = ui().screen();
     const int height = HeaderHeight(screen);
-    if (Control* header =
-            CreateItem({ControlKind::kLabel, kHeader, title, Rect::At(0, 0, ClientRect().Width(), height),
-                        0})) {
+    if (Control* header = CreateItem({ControlKind::kLabel, kHeader, title,
+                                      Rect::At(0, 0, ClientRect().Width(), height), 0})) {
       header->SetFont(BoldFont(screen, height - 6));
       header->SetColors(kWhite, kHeaderBackground);
     }
@@ -154,6 +153,8 @@ class AlarmTimeScreen : public AlarmScreen {
         else
           time_.Down(field_);
         ShowFace();
+        // A tap on an arrow leaves the focus on the field it changed.
+        FocusItem(field_ == TimeField::kHour ? kTimeHourButton : kTimeMinuteButton);
         return;
       case kAmButton:
       case kPmButton:
@@ -207,15 +208,15 @@ class AlarmTimeScreen : public AlarmScreen {
       PaintButton(item, painter, BoldFont(screen, item.rect.Height() * 3 / 5));
       return;
     }
-    const bool chosenHalf = (item.controlId == kAmButton && !time_.pm()) ||
-                            (item.controlId == kPmButton && time_.pm());
+    const bool chosenHalf =
+        (item.controlId == kAmButton && !time_.pm()) || (item.controlId == kPmButton && time_.pm());
     PaintButton(item, painter, BoldFont(screen, IsSquare(screen) ? 15 : 12), chosenHalf);
   }
 
  private:
   // Right: hour, minute, AM, PM, OK, Cancel and round to the hour; Left the other way.
-  static constexpr std::array<int, 6> kFocusRing = {kTimeHourButton, kTimeMinuteButton, kAmButton,
-                                                    kPmButton,       kTimeOkButton,     kTimeCancelButton};
+  static constexpr std::array<int, 6> kFocusRing = {
+      kTimeHourButton, kTimeMinuteButton, kAmButton, kPmButton, kTimeOkButton, kTimeCancelButton};
 
   bool OnDigits() const {
     const int focused = FocusedItem();
@@ -341,7 +342,7 @@ struct FieldOf {
   AlarmField field;
 };
 constexpr FieldOf kFields[] = {
-    {kHourField, AlarmField::kHour}, {kMinuteField, AlarmField::kMinute},
+    {kHourField, AlarmField::kHour},   {kMinuteField, AlarmField::kMinute},
     {kMonthField, AlarmField::kMonth}, {kDayField, AlarmField::kDay},
     {kYearField, AlarmField::kYear},
 };

@@ -60,15 +60,16 @@ DialogTemplate AlarmSetTemplate(int id, const DeviceInfo& screen, const AlarmSet
       Button(kHourField, u"hh", Rect::At(10, r.fields, fieldWidth, r.fieldHeight)),
       Button(kMinuteField, u"mm", Rect::At(14 + fieldWidth, r.fields, fieldWidth, r.fieldHeight)),
       Button(kMonthField, u"mm", Rect::At(half + 2, r.fields, fieldWidth, r.fieldHeight)),
-      Button(kDayField, u"dd", Rect::At(half + 6 + fieldWidth, r.fields, fieldWidth, r.fieldHeight)),
+      Button(kDayField, u"dd",
+             Rect::At(half + 6 + fieldWidth, r.fields, fieldWidth, r.fieldHeight)),
       Button(kYearField, u"yy",
              Rect::At(half + 10 + 2 * fieldWidth, r.fields, fieldWidth, r.fieldHeight)),
       Button(kTimeButton, u"", Rect::At(10, r.buttons, half - 24, r.buttonHeight)),
       Button(kDateButton, u"", Rect::At(half - 4, r.buttons, half - 6, r.buttonHeight)),
   };
   if (r.checksSideBySide) {
-    t.controls.push_back(
-        CheckBox(kSystemSoundBox, u"System Sound", Rect::At(10, r.checks, half - 15, r.checkHeight)));
+    t.controls.push_back(CheckBox(kSystemSoundBox, u"System Sound",
+                                  Rect::At(10, r.checks, half - 15, r.checkHeight)));
     t.controls.push_back(
         CheckBox(kVibrateBox, u"Vibrate", Rect::At(half + 5, r.checks, half - 15, r.checkHeight)));
     t.controls.push_back(CheckBox(kAskBeforePlayBox, u"Ask Before Play",
@@ -135,8 +136,7 @@ DialogTemplate AlarmDateTemplate(const DeviceInfo& screen) {
   t.font = DialogFont(screen);
   t.style = kDialogTitleOk;
   t.controls = {
-      {ControlKind::kMonthCalendar, kCalendar, u"", Rect::At(5, 30, width - 10, 180),
-       kStyleHidden},
+      {ControlKind::kMonthCalendar, kCalendar, u"", Rect::At(5, 30, width - 10, 180), kStyleHidden},
       {ControlKind::kButton, kTodayButton, u"Today", Rect::At(5, 220, 70, 24),
        kStyleOwnerDraw | kStyleHidden},
       {ControlKind::kButton, kDateOkButton, u"OK", Rect::At(80, 220, 70, 24),
