@@ -60,12 +60,9 @@ TEST(AlarmSetTexts, TwelveHourFaceOfTheLabelAndTheTimeButton) {
     const char* button;
   };
   const Case cases[] = {
-      {0, 7, "[00:07 AM, 03/04/2009]", "00:07AM"},
-      {9, 30, "[09:30 AM, 03/04/2009]", "09:30AM"},
-      {11, 59, "[11:59 AM, 03/04/2009]", "11:59AM"},
-      {12, 0, "[12:00 PM, 03/04/2009]", "12:00PM"},
-      {13, 5, "[01:05 PM, 03/04/2009]", "01:05PM"},
-      {23, 45, "[11:45 PM, 03/04/2009]", "11:45PM"},
+      {0, 7, "[00:07 AM, 03/04/2009]", "00:07AM"},   {9, 30, "[09:30 AM, 03/04/2009]", "09:30AM"},
+      {11, 59, "[11:59 AM, 03/04/2009]", "11:59AM"}, {12, 0, "[12:00 PM, 03/04/2009]", "12:00PM"},
+      {13, 5, "[01:05 PM, 03/04/2009]", "01:05PM"},  {23, 45, "[11:45 PM, 03/04/2009]", "11:45PM"},
   };
   for (const Case& c : cases) {
     const SystemTime t = Moment(2009, 3, 4, c.hour, c.minute);
@@ -135,8 +132,7 @@ TEST_F(AlarmSetLogicTest, EachFieldStepsAndWraps) {
        "2009-03-14 10:55:00"},
       {"minute 10 down", Moment(2009, 3, 14, 10, 10), AlarmField::kMinute, false,
        "2009-03-14 10:05:00"},
-      {"month 12 up", Moment(2009, 12, 14, 10, 0), AlarmField::kMonth, true,
-       "2009-01-14 10:00:00"},
+      {"month 12 up", Moment(2009, 12, 14, 10, 0), AlarmField::kMonth, true, "2009-01-14 10:00:00"},
       {"month 1 down", Moment(2009, 1, 14, 10, 0), AlarmField::kMonth, false,
        "2009-12-14 10:00:00"},
       {"day 31 up", Moment(2009, 1, 31, 10, 0), AlarmField::kDay, true, "2009-01-01 10:00:00"},
@@ -262,8 +258,8 @@ TEST(AlarmTimeLogic, TheFaceOfEachHourAndTheHourItGivesBack) {
     int shown;
     const char* half;
   };
-  const Case cases[] = {{0, 12, "AM"},  {1, 1, "AM"},   {11, 11, "AM"},
-                        {12, 12, "PM"}, {13, 1, "PM"},  {19, 7, "PM"}, {23, 11, "PM"}};
+  const Case cases[] = {{0, 12, "AM"}, {1, 1, "AM"},  {11, 11, "AM"}, {12, 12, "PM"},
+                        {13, 1, "PM"}, {19, 7, "PM"}, {23, 11, "PM"}};
   for (const Case& c : cases) {
     AlarmTimeLogic time(c.hour24, 30);
     EXPECT_EQ(time.shownHour(), c.shown) << c.hour24;
@@ -278,7 +274,8 @@ TEST(AlarmTimeLogic, OkGivesTheTwentyFourHourHour) {
     bool pm;
     int hour24;
   };
-  const Case cases[] = {{12, false, 0}, {12, true, 12}, {7, true, 19}, {7, false, 7}, {1, true, 13}};
+  const Case cases[] = {
+      {12, false, 0}, {12, true, 12}, {7, true, 19}, {7, false, 7}, {1, true, 13}};
   for (const Case& c : cases) {
     AlarmTimeLogic time(9, 0);
     while (time.shownHour() != c.shown) time.Up(TimeField::kHour);

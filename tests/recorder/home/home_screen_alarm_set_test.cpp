@@ -33,9 +33,14 @@ constexpr char kTapToday[] = "tap 41 298\n";
 constexpr char kTapDateOk[] = "tap 119 298\n";
 
 SystemTime Moment(int year, int month, int day, int hour, int minute, int second = 0) {
-  return SystemTime{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), 0,
-                    static_cast<std::uint16_t>(day),  static_cast<std::uint16_t>(hour),
-                    static_cast<std::uint16_t>(minute), static_cast<std::uint16_t>(second), 0};
+  return SystemTime{static_cast<std::uint16_t>(year),
+                    static_cast<std::uint16_t>(month),
+                    0,
+                    static_cast<std::uint16_t>(day),
+                    static_cast<std::uint16_t>(hour),
+                    static_cast<std::uint16_t>(minute),
+                    static_cast<std::uint16_t>(second),
+                    0};
 }
 
 // The clock stands at 09:26:53 on 14 March 2009.
@@ -149,14 +154,16 @@ TEST_F(HomeAlarmSet, TheTimeAndDateScreensChangeTheAlarm) {
     SystemTime stored;
   };
   const Case cases[] = {
-      {"minute up twice, PM, the next day", std::string("press Right\n") + kTapUpArrow +
-           kTapUpArrow + "press Right\npress Right\npress Action\n",
+      {"minute up twice, PM, the next day",
+       std::string("press Right\n") + kTapUpArrow + kTapUpArrow +
+           "press Right\npress Right\npress Action\n",
        std::string("press Right\n") + kTapDateOk, "09:32PM", "03/15/2009",
        Moment(2009, 3, 15, 21, 32, 53)},
       {"12 AM is midnight", std::string(kTapUpArrow) + kTapUpArrow + kTapUpArrow,
        std::string("press Left\n") + kTapDateOk, "12:30AM", "03/13/2009",
        Moment(2009, 3, 13, 0, 30, 53)},
-      {"12 PM is noon, Today", std::string(kTapUpArrow) + kTapUpArrow + kTapUpArrow +
+      {"12 PM is noon, Today",
+       std::string(kTapUpArrow) + kTapUpArrow + kTapUpArrow +
            "press Right\npress Right\npress Right\npress Action\n",
        std::string("press Right\npress Right\n") + kTapToday, "12:30PM", "03/14/2009",
        Moment(2009, 3, 14, 12, 30, 53)},
@@ -166,9 +173,9 @@ TEST_F(HomeAlarmSet, TheTimeAndDateScreensChangeTheAlarm) {
     Close();
     std::filesystem::remove_all(dir_ / "device");
     SetUp();
-    const std::string dumps = RunAlarm(std::string(kTapTimeButton) + "dump\n" + c.timeKeys +
-                                       "dump\n" + kTapTimeOk + kTapDateButton + "dump\n" +
-                                       c.dateKeys + "dump\n" + kTapSetAlarm);
+    const std::string dumps =
+        RunAlarm(std::string(kTapTimeButton) + "dump\n" + c.timeKeys + "dump\n" + kTapTimeOk +
+                 kTapDateButton + "dump\n" + c.dateKeys + "dump\n" + kTapSetAlarm);
     EXPECT_THAT(dumps, HasSubstr("window \"Set Alarm Time\" class Dialog dialog 656"));
     EXPECT_THAT(dumps, HasSubstr("174 label \"Set Alarm Time\""));
     EXPECT_THAT(dumps, HasSubstr("1064 button \"09\" shown enabled unchecked focus"));
@@ -187,13 +194,12 @@ TEST_F(HomeAlarmSet, TheTimeAndDateScreensChangeTheAlarm) {
 TEST_F(HomeAlarmSet, TheTimeScreenMovesTheFocusOncePerPressAroundItsButtons) {
   // Right from the hour: minute, AM, PM, OK, Cancel and round; Left back; a held key
   // moves once.
-  const std::string dumps =
-      RunAlarm(std::string(kTapTimeButton) +
-               "press Right\ndump\npress Right\ndump\npress Right\ndump\n"
-               "key down Left\nkey down Left\nkey up Left\ndump\n"
-               "press Left\npress Left\ndump\npress Up\ndump\n"
-               "press Left\ndump\npress Left\ndump\npress Action\n" +
-               kTapCancel);
+  const std::string dumps = RunAlarm(std::string(kTapTimeButton) +
+                                     "press Right\ndump\npress Right\ndump\npress Right\ndump\n"
+                                     "key down Left\nkey down Left\nkey up Left\ndump\n"
+                                     "press Left\npress Left\ndump\npress Up\ndump\n"
+                                     "press Left\ndump\npress Left\ndump\npress Action\n" +
+                                     kTapCancel);
   const std::vector<const char*> focused = {"1065", "1067", "1068", "1067",
                                             "1064", "1064", "1158", "1157"};
   std::size_t at = 0;
@@ -214,9 +220,9 @@ TEST_F(HomeAlarmSet, TheTimeScreenMovesTheFocusOncePerPressAroundItsButtons) {
 TEST_F(HomeAlarmSet, CancelAfterChangesLeavesTheAlarmAsItWas) {
   GiveMemoAnAlarm(Moment(2009, 3, 16, 8, 0));
   const AlarmRecord before = *Memo();
-  const std::string dumps = RunAlarm(std::string("press Up\n") + kTapDateButton + kTapToday +
-                                     "dump\n" + kTapTimeButton + kTapUpArrow + kTapTimeOk +
-                                     "dump\n" + kTapCancel);
+  const std::string dumps =
+      RunAlarm(std::string("press Up\n") + kTapDateButton + kTapToday + "dump\n" + kTapTimeButton +
+               kTapUpArrow + kTapTimeOk + "dump\n" + kTapCancel);
   EXPECT_THAT(dumps, HasSubstr("1084 button \"03/14/2009\""));
   EXPECT_THAT(dumps, HasSubstr("122 button \"10:00AM\""));
   EXPECT_EQ(Memo()->alarmTime, before.alarmTime);
