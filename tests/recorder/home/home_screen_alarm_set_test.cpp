@@ -259,6 +259,31 @@ TEST_F(HomeAlarmSet, DeleteTakesTheAlarmAndItsNotificationAway) {
   EXPECT_EQ(app_->settings().alarmNotificationHandle, 0);
 }
 
+// The key that opened the screen is released while the screen has the keyboard: the home
+// screen does not hold on to it, so its OK ends the program at once afterwards.
+TEST_F(HomeAlarmSet, TheKeyReleasedOnTheScreenIsNoLongerHeldAtHome) {
+  ::testing::internal::CaptureStdout();
+  std::string error;
+  // The left soft key carries Alarm.
+  ASSERT_TRUE(windows_->PlayScript(
+      std::string("key down SoftLeft\ndump\nkey up SoftLeft\n") + kTapCancel, "alarm", &error))
+      << error;
+  int shown = 0;
+  auto screen = Home().hooks.runAlarmSet;
+  Home().hooks.runAlarmSet = [&](HomeScreen& home, AlarmRecord& entry) {
+    const int result = screen(home, entry);
+    ++shown;
+    return result;
+  };
+  EXPECT_TRUE(RunUntil([&] { return shown == 1; }));
+  const std::string dumps = ::testing::internal::GetCapturedStdout();
+  EXPECT_THAT(dumps, HasSubstr("dialog 356")) << "the Alarm Set screen opened";
+  EXPECT_FALSE(Home().keyHeld());
+  Home().Send(kMsgCommand, MakeCommandW(kCommandOk, kNotifyClicked));
+  ui().ProcessEvents();
+  EXPECT_FALSE(Home().IsCreated()) << "OK closed the home screen";
+}
+
 // What the home screen does with each result of the Alarm Set screen.
 TEST_F(HomeAlarmSet, TheHomeScreenFollowsEveryResult) {
   struct Case {
