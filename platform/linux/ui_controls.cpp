@@ -592,6 +592,8 @@ class CalendarControl : public QtControl<MonthCalendar, QCalendarWidget> {
   CalendarControl(Window& owner, QWidget* parent, const ControlTemplate& t)
       : QtControl(owner, new QCalendarWidget(parent), t) {
     w_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Typed characters do not open a date editor over the month.
+    w_->setDateEditEnabled(false);
     QObject::connect(w_, &QCalendarWidget::clicked, w_,
                      [this] { SendNotify(owner_, id_, kNotifyDateChanged, 0); });
     auto* keys = new CalendarKeys(w_, [this] { SendNotify(owner_, id_, kNotifyDateChanged, 0); });

@@ -58,14 +58,14 @@ TEST(RecorderAlarmSet, TheHomeScreensAlarmFunctionSetsAnAlarm) {
   MakeMemo(device);
   const ProgramRun run = device.Recorder({
       "wait 2000",
-      "tap 60 81",      // the first row
+      "tap 60 81",       // the first row
       "press SoftLeft",  // Alarm
       "wait 300",
       "dump",
-      "press Up",     // the hour
-      "tap 40 271",   // Set Alarm
+      "press Up",    // the hour
+      "tap 40 271",  // Set Alarm
       "wait 300",
-      "tap 222 13",   // OK: the program ends
+      "tap 222 13",  // OK: the program ends
       "wait 300",
   });
   ASSERT_EQ(run.status, 0) << run.output;

@@ -287,6 +287,14 @@ class AlarmDateScreen : public AlarmScreen {
   }
   void OnOk() override { TakeSelected(); }
   void OnCancel() override { End(kIdCancel); }
+  // The navigation pad moves the calendar's day; its centre takes the day, as OK does.
+  bool OnKeyDown(int key, bool /*repeated*/) override {
+    if ((key == kKeyAction || key == kKeyReturn) && FocusedItem() == kCalendar) {
+      TakeSelected();
+      return true;
+    }
+    return false;
+  }
   void OnDrawItem(const DrawItem& item, Painter& painter) override {
     PaintButton(item, painter, BoldFont(ui().screen(), IsSquare(ui().screen()) ? 15 : 12));
   }

@@ -148,7 +148,7 @@ TEST_F(HomeAlarmSet, TheTimeAndDateScreensChangeTheAlarm) {
   struct Case {
     const char* what;
     std::string timeKeys;  // on Set Alarm Time, which opens with the hour focused (9 AM)
-    std::string dateKeys;  // on Alarm Date, which opens on 14 March
+    std::string dateKeys;  // on Alarm Date, which opens on 14 March; Action takes the day
     const char* timeButton;
     const char* dateButton;
     SystemTime stored;
@@ -157,8 +157,7 @@ TEST_F(HomeAlarmSet, TheTimeAndDateScreensChangeTheAlarm) {
       {"minute up twice, PM, the next day",
        std::string("press Right\n") + kTapUpArrow + kTapUpArrow +
            "press Right\npress Right\npress Action\n",
-       std::string("press Right\n") + kTapDateOk, "09:32PM", "03/15/2009",
-       Moment(2009, 3, 15, 21, 32, 53)},
+       "press Right\npress Action\n", "09:32PM", "03/15/2009", Moment(2009, 3, 15, 21, 32, 53)},
       {"12 AM is midnight", std::string(kTapUpArrow) + kTapUpArrow + kTapUpArrow,
        std::string("press Left\n") + kTapDateOk, "12:30AM", "03/13/2009",
        Moment(2009, 3, 13, 0, 30, 53)},
