@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -553,13 +554,56 @@ class TrackBarControl : public QtControl<TrackBar, QSlider> {
   void SetPageSize(int size) override { w_->setPageStep(size); }
 };
 
+// The navigation pad moves a calendar's selection: Left and Right by a day, Up and Down by
+// a week; each move tells the window as a tap does.
+class CalendarKeys : public QObject {
+ public:
+  CalendarKeys(QCalendarWidget* calendar, std::function<void()> moved)
+      : QObject(calendar), calendar_(calendar), moved_(std::move(moved)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const QDate date = calendar_->selectedDate();
+    QDate to;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+        to = date.addDays(-1);
+        break;
+      case Qt::Key_Right:
+        to = date.addDays(1);
+        break;
+      case Qt::Key_Up:
+        to = date.addDays(-7);
+        break;
+      case Qt::Key_Down:
+        to = date.addDays(7);
+        break;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+    calendar_->setSelectedDate(to);
+    moved_();
+    return true;
+  }
+
+ private:
+  QCalendarWidget* calendar_;
+  std::function<void()> moved_;
+};
+
 class CalendarControl : public QtControl<MonthCalendar, QCalendarWidget> {
  public:
   CalendarControl(Window& owner, QWidget* parent, const ControlTemplate& t)
       : QtControl(owner, new QCalendarWidget(parent), t) {
     w_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Typed characters do not open a date editor over the month.
+    w_->setDateEditEnabled(false);
     QObject::connect(w_, &QCalendarWidget::clicked, w_,
                      [this] { SendNotify(owner_, id_, kNotifyDateChanged, 0); });
+    auto* keys = new CalendarKeys(w_, [this] { SendNotify(owner_, id_, kNotifyDateChanged, 0); });
+    w_->installEventFilter(keys);
+    if (auto* view = w_->findChild<QTableView*>()) view->installEventFilter(keys);
   }
   std::u16string Text() const override { return FromQ(w_->selectedDate().toString(Qt::ISODate)); }
   void SetText(std::u16string_view) override {}

@@ -140,5 +140,52 @@ TEST_F(ControlsTest, PictureTrackBarAndCalendarKeepWhatTheyAreGiven) {
   EXPECT_EQ(owner.seen, (std::vector<std::string>{"command 135 0"}));
 }
 
+// The script picks a day with the navigation keys, as a user without a stylus would, and
+// the dump shows the day selected.
+TEST_F(ControlsTest, TheNavigationKeysMoveACalendarsSelection) {
+  struct Case {
+    const char* keys;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"press Right\n", "2028-03-01"},  // past a leap February's end
+      {"press Left\npress Left\n", "2028-02-27"},
+      {"press Down\n", "2028-03-07"},
+      {"press Up\n", "2028-02-22"},
+      {"press Down\npress Down\npress Down\npress Down\npress Down\n", "2028-04-04"},
+  };
+  for (const Case& c : cases) {
+    std::string dump;
+    std::string errors;
+    std::vector<std::string> seen;
+    {
+      Owner owner(ui());
+      auto* calendar = dynamic_cast<MonthCalendar*>(
+          owner.CreateItem({ControlKind::kMonthCalendar, 1094, u"", Rect::At(0, 0, 230, 180)}));
+      ASSERT_NE(calendar, nullptr);
+      SystemTime date;
+      date.year = 2028;
+      date.month = 2;
+      date.day = 29;
+      calendar->SetDate(date);
+      calendar->Focus();
+      owner.SetForeground();
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      Play(std::string(c.keys) + "dump\n");
+      dump = ::testing::internal::GetCapturedStdout();
+      errors = ::testing::internal::GetCapturedStderr();
+      seen = owner.seen;
+    }
+    EXPECT_EQ(errors.find("taken by nothing"), std::string::npos) << c.keys << errors;
+    EXPECT_NE(dump.find(std::string("1094 calendar \"") + c.selected + "\""), std::string::npos)
+        << c.keys << dump;
+    EXPECT_FALSE(seen.empty()) << c.keys;
+    for (const std::string& one : seen) EXPECT_EQ(one, "notify 1094 120 0") << c.keys;
+    system_.reset();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace plx

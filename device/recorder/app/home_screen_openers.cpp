@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "recorder/alarms/alarm_set_screens.h"
 #include "recorder/alarms/alarm_status_text.h"
 #include "recorder/app/recorder_app.h"
 #include "recorder/help/help_screens.h"
@@ -69,6 +70,16 @@ std::shared_ptr<SettingsScreenHooks> SettingsScreenOpeners(WindowPlatform& platf
   return hooks;
 }
 
+// The Alarm Set screen over owner, with the run's settings; its tutorial button opens
+// the help.
+AlarmSetContext AlarmSetOver(WindowPlatform& platform, RecorderApp& app, Window& owner) {
+  AlarmSetContext c;
+  c.settings = &app.settings();
+  c.owner = &owner;
+  c.showTutorial = [&platform, &owner] { OpenHelp(platform, HelpForm::kHelp, {}, &owner); };
+  return c;
+}
+
 }  // namespace
 
 void ConnectRecordScreenFileDialogs(WindowPlatform& platform, RecordScreenSetup& setup) {
@@ -86,13 +97,15 @@ void ConnectRecordScreenFileDialogs(WindowPlatform& platform, RecordScreenSetup&
 
 void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& home) {
   home.hooks.runRecordScreen = [&platform, &app](HomeScreen& screen, const std::u16string& title,
-                                                 AlarmRecord*) {
+                                                 AlarmRecord* entry) {
     RecordScreenSetup setup;
     setup.settings = &app.settings();
     setup.buttons = &app.buttons();
     setup.icons = app.icons();
     setup.device = app.device();
     setup.locationLabel = title;
+    setup.listEntry = entry;
+    setup.homeWindow = screen.handle();
     setup.alarmStatus = [&platform, &screen](const std::u16string&, const std::u16string& name) {
       return AlarmStatusText(screen.list().EntryForName(name), *platform.clock);
     };
@@ -143,6 +156,9 @@ void ConnectHomeScreens(WindowPlatform& platform, RecorderApp& app, HomeScreen& 
                                                        const std::u16string& folder,
                                                        const std::u16string& fileName) {
     RunFileInformationDialog(*platform.ui, context(screen), folder, fileName);
+  };
+  home.hooks.runAlarmSet = [&platform, &app](HomeScreen& screen, AlarmRecord& entry) {
+    return ShowAlarmSet(platform, AlarmSetOver(platform, app, screen), entry);
   };
 }
 

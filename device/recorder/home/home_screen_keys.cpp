@@ -30,6 +30,11 @@ bool HomeScreen::OnKeyDown(int key, bool /*repeated*/) {
   keyHeld_ = true;
   actionKeyDown_ = key == kKeyAction;
   RunHomeFunction(*button);
+  // A screen the function opened may have had the keyboard when the key was released.
+  if (!platform_.keyboard->IsKeyDown(key)) {
+    keyHeld_ = false;
+    actionKeyDown_ = false;
+  }
   return true;
 }
 

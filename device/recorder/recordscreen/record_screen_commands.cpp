@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "recorder/core/file_growth.h"
 #include "recorder/core/wave_positions.h"
 #include "recorder/recordscreen/record_screen_controller.h"
@@ -341,6 +342,41 @@ void RecordScreenController::CommandRenameFile() {
 void RecordScreenController::CommandAudioInfo() {
   if (services_.showFileInformation)
     services_.showFileInformation(recording_.folderPath, currentFileName_);
+}
+
+void RecordScreenController::CommandSetAlarm() {
+  if (recording_.mode != ScreenMode::Idle || recording_.recPlusState != kRecPlusRecorded) {
+    Warn(u"Cannot set Alarm during recording or playing back", u"Warning");
+    return;
+  }
+  FindData found;
+  if (!platform_.fs->GetAttributes(CurrentPath(), &found)) return;
+  if (found.attributes & kAttributeDirectory) {
+    platform_.messageBoxes->Show(0, u"Please Select A File", u"File Management", kMbOk);
+    return;
+  }
+  if (!services_.runAlarmSet) return;
+  AlarmRecord& record = AlarmRecordOfRecording();
+  const int result = services_.runAlarmSet(record);
+  if (services_.tellHome) {
+    if (result == 3) services_.tellHome(kMsgAlarmSet, record);
+    if (result == 2) services_.tellHome(kMsgAlarmDeleted, record);
+  }
+  RefreshAlarmStatus();
+}
+
+AlarmRecord& RecordScreenController::AlarmRecordOfRecording() {
+  auto isOfRecording = [this](const AlarmRecord* record) {
+    return record != nullptr && EqualIgnoringCase(record->fileName, currentFileName_) &&
+           EqualIgnoringCase(record->folderPath, recording_.folderPath);
+  };
+  if (isOfRecording(services_.listEntry)) return *services_.listEntry;
+  if (!isOfRecording(ownAlarm_.get())) {
+    ownAlarm_ = std::make_unique<AlarmRecord>();
+    ownAlarm_->fileName = currentFileName_;
+    ownAlarm_->folderPath = recording_.folderPath;
+  }
+  return *ownAlarm_;
 }
 
 void RecordScreenController::ShowFileName(const std::u16string& name) {

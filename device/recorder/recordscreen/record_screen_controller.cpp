@@ -162,10 +162,18 @@ void RecordScreenController::OnMenuCommand(int command) {
     case kMenuAudioInfo:
       CommandAudioInfo();
       break;
+    case kMenuSetAlarm:
+      CommandSetAlarm();
+      break;
     default:
-      // Set Alarm opens a screen of its own.
       break;
   }
+}
+
+void RecordScreenController::OnAlarmButton() {
+  if (closed_) return;
+  ApplyTypedName();
+  CommandSetAlarm();
 }
 
 void RecordScreenController::OnSlider(int position) {

@@ -15,10 +15,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "common/alarm_record.h"
 #include "common/preferences_record.h"
 #include "common/wave_file.h"
 #include "platform/context.h"
@@ -57,6 +59,13 @@ struct RecordScreenServices {
   // follows it.
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed;
+  // The home screen's list entry of the recording the screen opens, or null; it outlives
+  // the screen.
+  AlarmRecord* listEntry = nullptr;
+  // The Alarm Set screen on a record: 3 set, 2 deleted, 1 cancelled.
+  std::function<int(AlarmRecord&)> runAlarmSet;
+  // Tells the home window of an alarm set (kMsgAlarmSet) or deleted (kMsgAlarmDeleted).
+  std::function<void(unsigned, AlarmRecord&)> tellHome;
   // The screen's waits (a test passes one that only moves its clock).
   std::function<void(std::chrono::milliseconds)> sleep;
   ScreenSounds* sounds = nullptr;
@@ -95,6 +104,8 @@ class RecordScreenController {
   void OnOk();
   void OnMenuButton();
   void OnMenuCommand(int command);
+  // The alarm button: the Alarm Set screen for the open recording.
+  void OnAlarmButton();
   void OnSlider(int position);
 
   // Messages of the platform and the alarm player.
@@ -175,6 +186,10 @@ class RecordScreenController {
   void CommandBeam();
   void CommandRenameFile();
   void CommandAudioInfo();
+  void CommandSetAlarm();
+  // The record the Alarm Set screen works on for the open recording: the home screen's
+  // entry when it is this recording's, else one of the screen's own.
+  AlarmRecord& AlarmRecordOfRecording();
   void ShowFileName(const std::u16string& name);
   void ResumeFromPause(HardwareButton button);
   HardwareButton PlayButtonOr(HardwareButton pressed) const;
@@ -230,6 +245,8 @@ class RecordScreenController {
   Pass pass_ = Pass::kNone;
   bool closed_ = false;
   std::array<KeypadIcon, kHardwareButtonCount> icons_{};
+  // The alarm of a recording the home screen does not list (made on this screen).
+  std::unique_ptr<AlarmRecord> ownAlarm_;
 };
 
 }  // namespace plx

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "recorder/help/help_screens.h"
+#include "recorder/alarms/alarm_set_screens.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
@@ -88,6 +89,19 @@ RecordScreenDialog::RecordScreenDialog(WindowPlatform& platform, RecorderSession
     services.showSystemInformation = [this] { setup_.showSystemInformation(*this); };
   }
   services.fileRenamed = setup_.fileRenamed;
+  services.listEntry = setup_.listEntry;
+  services.runAlarmSet = [this](AlarmRecord& record) {
+    if (setup_.settings == nullptr) return 0;
+    AlarmSetContext context;
+    context.settings = setup_.settings;
+    context.owner = this;
+    context.showTutorial = [this] { OpenHelp(platform_, HelpForm::kHelp, {}, this); };
+    return ShowAlarmSet(platform_, context, record);
+  };
+  services.tellHome = [this](unsigned message, AlarmRecord& record) {
+    platform_.ui->SendMessage(setup_.homeWindow, message, 0,
+                              reinterpret_cast<std::intptr_t>(&record));
+  };
   services.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
   services.sounds = &sounds_;
   controller_ = std::make_unique<RecordScreenController>(
@@ -152,12 +166,14 @@ void RecordScreenDialog::OnCommand(int id, int code) {
     controller_->OnKeypadTap(id);
   } else if (id == kMenuButton) {
     controller_->OnMenuButton();
+  } else if (id == kAlarmButton) {
+    controller_->OnAlarmButton();
   } else if (id == kCommandOk || id == kCommandCancel) {
     Dialog::OnCommand(id, code);
   } else if (id == kHelpButton && controller_->mode() == ScreenMode::Idle) {
     OpenHelp(platform_, HelpForm::kHelp, {}, this);
   }
-  // The alarm button, system information and the input panel open screens of their own.
+  // The other controls report nothing the screen acts on.
 }
 
 void RecordScreenDialog::OnNotify(int id, int code, int item) {

@@ -34,6 +34,10 @@ struct RecordScreenSetup {
   // A recording was renamed (folder, old name, new name).
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed;
+  // The home screen's list entry of the recording opened (may be null) and the window
+  // that hears of the alarms set and deleted here.
+  AlarmRecord* listEntry = nullptr;
+  WindowHandle homeWindow = 0;
   TransportListener* engineObserver = nullptr;  // tests: hears the engines
 };
 

@@ -108,6 +108,10 @@ void RecordScreenController::RunButton(HardwareButton button) {
     case kIconRenameSoftKey:
       CommandRenameFile();
       break;
+    case kIconAlarmSoftKey:
+    case kIconAlarm:
+      CommandSetAlarm();
+      break;
     case kIconMenu:
     case kIconMenuSoftKey:
       view_.FocusKeypad();
@@ -137,8 +141,8 @@ void RecordScreenController::RunButton(HardwareButton button) {
       if (services_.showSystemInformation) services_.showSystemInformation();
       break;
     default:
-      // Alarm and the programs of the handheld open screens and programs of their own;
-      // None, Status, File Information and scrolling do nothing here.
+      // The programs of the handheld open programs of their own; None, Status, File
+      // Information and scrolling do nothing here.
       break;
   }
   if (closed_) return;

@@ -62,6 +62,9 @@ inline constexpr int kMenuBeam = 33030;
 inline constexpr unsigned kMsgModeChanged = 1029;
 inline constexpr unsigned kMsgBuildKeypad = 1081;
 inline constexpr unsigned kMsgAlarmPlayerQuery = 1084;
+// To the home window, with the AlarmRecord: an alarm was set, or deleted.
+inline constexpr unsigned kMsgAlarmSet = 1079;
+inline constexpr unsigned kMsgAlarmDeleted = 1080;
 inline constexpr unsigned kMsgStorageCard = 33025;
 // Posted by the playback worker with the offset it plays; moves the marker.
 inline constexpr unsigned kMsgPlayProgress = kMsgUser + 700;

@@ -1,6 +1,7 @@
 #include "recorder/resources/recorder_resources.h"
 
 #include "common/app_name.h"
+#include "recorder/alarms/alarm_set_templates.h"
 #include "recorder/home/file_dialog_templates.h"
 #include "recorder/resources/help_resources.h"
 #include "recorder/resources/home_resources.h"
@@ -27,6 +28,9 @@ Resources RecorderResources(int screenWidth, int screenHeight) {
   }
   AddHelpResources(resources, screen);
   AddSettingsScreenResources(resources, screen);
+  for (DialogTemplate& dialog : AlarmSetTemplates(screen)) {
+    resources.dialogs.push_back(std::move(dialog));
+  }
   return resources;
 }
 

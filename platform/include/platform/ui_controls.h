@@ -168,6 +168,9 @@ class TrackBar : public Control {
   virtual void SetPageSize(int size) = 0;
 };
 
+// A month of days, one selected. A tap on a day, or the navigation keys while it has the
+// focus (Left/Right a day, Up/Down a week), select and notify (kNotifyDateChanged); the
+// script driver's dump shows the selection as YYYY-MM-DD.
 class MonthCalendar : public Control {
  public:
   // Year, month and day of date are used.

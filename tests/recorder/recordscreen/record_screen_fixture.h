@@ -344,6 +344,10 @@ class RecordScreenTest : public ::testing::Test {
     services.showFileInformation = showFileInformation_;
     services.showSystemInformation = showSystemInformation_;
     services.fileRenamed = fileRenamed_;
+    services.alarmStatus = alarmStatus_;
+    services.listEntry = listEntry_;
+    services.runAlarmSet = runAlarmSet_;
+    services.tellHome = tellHome_;
     Transport& transport = engine_ ? static_cast<Transport&>(*engine_) : *transport_;
     screen_ =
         std::make_unique<RecordScreenController>(services, session_, view_, transport, *file_);
@@ -393,6 +397,12 @@ class RecordScreenTest : public ::testing::Test {
   std::function<void()> showSystemInformation_;
   std::function<void(const std::u16string&, const std::u16string&, const std::u16string&)>
       fileRenamed_;
+  // The alarm line, the home screen's entry, the Alarm Set screen and the messages to the
+  // home window, when a test sets them.
+  std::function<std::u16string(const std::u16string&, const std::u16string&)> alarmStatus_;
+  AlarmRecord* listEntry_ = nullptr;
+  std::function<int(AlarmRecord&)> runAlarmSet_;
+  std::function<void(unsigned, AlarmRecord&)> tellHome_;
   std::unique_ptr<RecordScreenController> screen_;
 };
 
