@@ -357,7 +357,8 @@ constexpr FieldOf kFields[] = {
 
 class AlarmSetScreen : public AlarmScreen {
  public:
-  AlarmSetScreen(const WindowPlatform& platform, const AlarmSetContext& context, AlarmRecord& record)
+  AlarmSetScreen(const WindowPlatform& platform, const AlarmSetContext& context,
+                 AlarmRecord& record)
       : AlarmScreen(platform, kAlarmSetDialogId),
         context_(context),
         record_(record),
@@ -485,7 +486,8 @@ class AlarmSetScreen : public AlarmScreen {
 
 }  // namespace
 
-int ShowAlarmSet(const WindowPlatform& platform, const AlarmSetContext& context, AlarmRecord& record) {
+int ShowAlarmSet(const WindowPlatform& platform, const AlarmSetContext& context,
+                 AlarmRecord& record) {
   AlarmSetScreen screen(platform, context, record);
   const int result = screen.DoModal(context.owner);
   if (result < 0) return 0;

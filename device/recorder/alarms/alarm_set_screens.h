@@ -28,7 +28,8 @@ struct AlarmSetContext {
 // options and pending; the settings the options), kAlarmDeleted or kAlarmSetCancelled
 // (the record unchanged); 0 when the screen could not be shown. A screen ended from
 // outside (the program quitting under it) counts as cancelled.
-int ShowAlarmSet(const WindowPlatform& platform, const AlarmSetContext& context, AlarmRecord& record);
+int ShowAlarmSet(const WindowPlatform& platform, const AlarmSetContext& context,
+                 AlarmRecord& record);
 
 // The Set Alarm Time screen on time's face, over owner; true on OK (time holds the
 // chosen face), false on Cancel.

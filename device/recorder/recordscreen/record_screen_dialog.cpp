@@ -5,8 +5,8 @@
 
 #include "platform/keys.h"
 #include "platform/shell.h"
-#include "recorder/help/help_screens.h"
 #include "recorder/alarms/alarm_set_screens.h"
+#include "recorder/help/help_screens.h"
 #include "recorder/recordscreen/progress_track.h"
 #include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
