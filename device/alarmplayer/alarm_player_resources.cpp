@@ -28,7 +28,7 @@ DialogTemplate PlaybackDialog() {
           kPlaybackWidth,
           kPlaybackHeight,
           {
-              Label(kPlaybackHeading, u"Parlivox Audio Alarm", Rect::At(6, 7, 168, 20),
+              Label(kPlaybackHeading, u"Parlivox Audio Alarm", Rect::At(4, 7, 172, 20),
                     kStyleCenter),
               Label(kPlaybackState, u"Ready to Play", Rect::At(6, 28, 168, 20), kStyleCenter),
               Label(kPlaybackFile, u"", Rect::At(8, 50, 164, 16), kStyleCenter),
@@ -72,30 +72,34 @@ DialogTemplate MainDialog(int width, int height) {
           kDialogTitleOk};
 }
 
-DialogTemplate TipsDialog() {
+DialogTemplate TipsDialog(int width, int height) {
+  const int clientHeight = height - kMainTop;
   return {kTipsDialog,
           kAlarmPlayerTitle,
           0,
           0,
           {
-              Label(kTipsHeading, u"Tips", Rect::At(8, 4, 120, 22)),
-              {ControlKind::kEdit, kTipsText, kTipsTextBody, Rect::At(4, 28, 232, 200),
-               kStyleMultiLine | kStyleReadOnly | kStyleBorder},
-              Button(kCloseButton, u"Close", Rect::At(90, 234, 60, 24)),
+              Label(kTipsHeading, u"Tips", Rect::At(8, 4, width - 16, 24)),
+              // Read-only and scrolled: the text is longer than the shorter screens.
+              {ControlKind::kHtmlView, kTipsText, u"",
+               Rect::At(4, 30, width - 8, clientHeight - 30 - 34), kStyleBorder},
+              Button(kCloseButton, u"Close", Rect::At(width / 2 - 30, clientHeight - 30, 60, 24)),
           },
           Font{u"Tahoma", 12},
           0};
 }
 
-DialogTemplate AboutDialog() {
+DialogTemplate AboutDialog(int width, int height) {
+  const int clientHeight = height - kMainTop;
   return {kAboutDialog,
           kAlarmPlayerTitle,
           0,
           0,
           {
-              Label(kAboutVersion, u"V1.00", Rect::At(4, 4, 232, 18), kStyleCenter),
-              Picture(kAboutPicture, Rect::At(20, 26, 200, 180)),
-              Button(kCloseButton, u"Close", Rect::At(90, 234, 60, 24)),
+              Label(kAboutVersion, u"V1.00", Rect::At(4, 6, width - 8, 18), kStyleCenter),
+              Picture(kAboutPicture,
+                      Rect::At(width / 2 - 100, 28, 200, height >= 320 ? 180 : 110)),
+              Button(kCloseButton, u"Close", Rect::At(width / 2 - 30, clientHeight - 30, 60, 24)),
           },
           Font{u"Tahoma", 12},
           0};
@@ -177,8 +181,8 @@ Image AboutImage(int height) {
 Resources AlarmPlayerResources(int screenWidth, int screenHeight) {
   Resources resources;
   resources.programName = kAlarmPlayerTitle;
-  resources.dialogs = {PlaybackDialog(), MainDialog(screenWidth, screenHeight), TipsDialog(),
-                       AboutDialog()};
+  resources.dialogs = {PlaybackDialog(), MainDialog(screenWidth, screenHeight), TipsDialog(screenWidth, screenHeight),
+                       AboutDialog(screenWidth, screenHeight)};
   resources.menus = {MenuTemplate{kOptionsMenu, {MenuItem{u"Options", 0, 0, {{u"About", kAboutCommand}}}}}};
   resources.bitmaps = {
       {kTipsBitmap, TipsImage},

@@ -28,6 +28,8 @@ constexpr Color kBlue{0, 0, 255};
 constexpr Color kWhite{255, 255, 255};
 constexpr Color kBlack{0, 0, 0};
 const Font kHeadingFont{u"Arial", 16, true};
+// The heading's own size: at 16 its text is wider than the window on the host's fonts.
+const Font kTitleFont{u"Arial", 14, true};
 
 void RealSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -77,8 +79,8 @@ class PlaybackWindow : public Dialog, public PlaybackView {
     const DeviceInfo& screen = ui().screen();
     Move(Rect::At(screen.screenWidth / 2 - 90, screen.screenHeight / 2 - 87, kPlaybackWidth,
                   kPlaybackHeight));
-    for (int id : {kPlaybackHeading, kPlaybackState})
-      if (Control* c = Item(id)) c->SetFont(kHeadingFont);
+    if (Control* c = Item(kPlaybackHeading)) c->SetFont(kTitleFont);
+    if (Control* c = Item(kPlaybackState)) c->SetFont(kHeadingFont);
     for (int id : {kPlayPauseButton, kSnoozeButton, kDoneStopButton})
       if (Control* c = Item(id)) c->SetColors(kBlack, kWhite);
     if (auto* bar = ItemAs<TrackBar>(kPlaybackProgress)) {

@@ -2,9 +2,22 @@
 #pragma once
 
 #include "alarmplayer/alarm_player_ids.h"
+#include "alarmplayer/alarm_player_texts.h"
 #include "platform/ui.h"
 
 namespace plx {
+
+// The tips as they are written, line by line.
+inline std::u16string TipsHtml() {
+  std::u16string html = u"<pre style=\"font-family: Tahoma; font-size: 10px\">";
+  for (const char16_t* c = kTipsTextBody; *c; ++c) {
+    if (*c == u'&') html += u"&amp;";
+    else if (*c == u'<') html += u"&lt;";
+    else if (*c == u'>') html += u"&gt;";
+    else if (*c != u'\r') html += *c;
+  }
+  return html + u"</pre>";
+}
 
 class TipsWindow : public Dialog {
  public:
@@ -17,8 +30,12 @@ class TipsWindow : public Dialog {
       heading->SetFont(Font{u"Arial Black", 16, true});
       heading->Move(Rect::At(8, 4, client.Width() - 16, 24));
     }
-    if (Control* text = Item(kTipsText))
+    if (auto* text = ItemAs<HtmlView>(kTipsText)) {
       text->Move(Rect::At(4, 30, client.Width() - 8, client.Height() - 30 - 34));
+      text->Clear();
+      text->AddText(TipsHtml());
+      text->EndOfSource();
+    }
     if (Control* close = Item(kCloseButton))
       close->Move(Rect::At(client.Width() / 2 - 30, client.Height() - 30, 60, 24));
     return true;
