@@ -23,27 +23,27 @@ constexpr Color kBlack{0, 0, 0};
 
 DialogTemplate PlaybackDialog() {
   const VolumeTrackGeometry& v = kVolumeTrack;
-  return {kPlaybackDialog,
-          kAlarmPlayerTitle,
-          kPlaybackWidth,
-          kPlaybackHeight,
-          {
-              Label(kPlaybackHeading, u"Parlivox Audio Alarm", Rect::At(4, 7, 172, 20),
-                    kStyleCenter),
-              Label(kPlaybackState, u"Ready to Play", Rect::At(6, 28, 168, 20), kStyleCenter),
-              Label(kPlaybackFile, u"", Rect::At(8, 50, 164, 16), kStyleCenter),
-              {ControlKind::kTrackBar, kPlaybackProgress, u"", Rect::At(8, 70, 164, 22), 0},
-              Label(kPlaybackVolumeLabel, u"Vol", Rect::At(6, v.top - 1, 22, 16)),
-              Picture(kPlaybackVolumeTrack,
-                      Rect::At(v.left, v.top + v.thumbHeight / 2 - 3, v.right - v.left, 6)),
-              Picture(kPlaybackVolumeThumb,
-                      Rect::At(v.right - 5 - v.thumbWidth / 2, v.top, v.thumbWidth, v.thumbHeight)),
-              Button(kPlayPauseButton, u"Play", Rect::At(8, 142, 52, 24)),
-              Button(kSnoozeButton, u"Snooze", Rect::At(64, 142, 52, 24)),
-              Button(kDoneStopButton, u"Done", Rect::At(120, 142, 52, 24)),
-          },
-          Font{u"Tahoma", 12},
-          kDialogNoFullScreen};
+  return {
+      kPlaybackDialog,
+      kAlarmPlayerTitle,
+      kPlaybackWidth,
+      kPlaybackHeight,
+      {
+          Label(kPlaybackHeading, u"Parlivox Audio Alarm", Rect::At(4, 7, 172, 20), kStyleCenter),
+          Label(kPlaybackState, u"Ready to Play", Rect::At(6, 28, 168, 20), kStyleCenter),
+          Label(kPlaybackFile, u"", Rect::At(8, 50, 164, 16), kStyleCenter),
+          {ControlKind::kTrackBar, kPlaybackProgress, u"", Rect::At(8, 70, 164, 22), 0},
+          Label(kPlaybackVolumeLabel, u"Vol", Rect::At(6, v.top - 1, 22, 16)),
+          Picture(kPlaybackVolumeTrack,
+                  Rect::At(v.left, v.top + v.thumbHeight / 2 - 3, v.right - v.left, 6)),
+          Picture(kPlaybackVolumeThumb,
+                  Rect::At(v.right - 5 - v.thumbWidth / 2, v.top, v.thumbWidth, v.thumbHeight)),
+          Button(kPlayPauseButton, u"Play", Rect::At(8, 142, 52, 24)),
+          Button(kSnoozeButton, u"Snooze", Rect::At(64, 142, 52, 24)),
+          Button(kDoneStopButton, u"Done", Rect::At(120, 142, 52, 24)),
+      },
+      Font{u"Tahoma", 12},
+      kDialogNoFullScreen};
 }
 
 DialogTemplate MainDialog(int width, int height) {
@@ -51,25 +51,24 @@ DialogTemplate MainDialog(int width, int height) {
   const int buttonTop = clientHeight - 50;
   const int listTop = 112;
   const int listHeight = std::max(40, buttonTop - 4 - listTop);
-  return {kMainDialog,
-          kAlarmPlayerTitle,
-          width,
-          clientHeight,
-          {
-              Label(kMainCaption, kAlarmPlayerTitle, Rect::At(0, 0, width, 20),
-                    kStyleNotify | kStyleCenter),
-              Label(kMainVersion, u"PlxAlarm V1.00", Rect::At(4, 24, width - 8, 16), kStyleCenter),
-              Label(kMainAbout, kMainAboutText, Rect::At(4, 42, width - 8, 46),
-                    kStyleCenter | kStyleMultiLine),
-              Label(kMainNextAlarm, u"No Alarm Pending", Rect::At(4, 92, width - 8, 16),
-                    kStyleCenter),
-              {ControlKind::kListView, kMainList, u"", Rect::At(4, listTop, width - 8, listHeight),
-               kStyleNoHeader | kStyleBorder},
-              Label(kMainBuildStamp, u"", Rect::At(4, clientHeight - 18, width - 8, 16),
-                    kStyleCenter),
-          },
-          Font{u"Tahoma", 12},
-          kDialogTitleOk};
+  return {
+      kMainDialog,
+      kAlarmPlayerTitle,
+      width,
+      clientHeight,
+      {
+          Label(kMainCaption, kAlarmPlayerTitle, Rect::At(0, 0, width, 20),
+                kStyleNotify | kStyleCenter),
+          Label(kMainVersion, u"PlxAlarm V1.00", Rect::At(4, 24, width - 8, 16), kStyleCenter),
+          Label(kMainAbout, kMainAboutText, Rect::At(4, 42, width - 8, 46),
+                kStyleCenter | kStyleMultiLine),
+          Label(kMainNextAlarm, u"No Alarm Pending", Rect::At(4, 92, width - 8, 16), kStyleCenter),
+          {ControlKind::kListView, kMainList, u"", Rect::At(4, listTop, width - 8, listHeight),
+           kStyleNoHeader | kStyleBorder},
+          Label(kMainBuildStamp, u"", Rect::At(4, clientHeight - 18, width - 8, 16), kStyleCenter),
+      },
+      Font{u"Tahoma", 12},
+      kDialogTitleOk};
 }
 
 DialogTemplate TipsDialog(int width, int height) {
@@ -97,16 +96,14 @@ DialogTemplate AboutDialog(int width, int height) {
           0,
           {
               Label(kAboutVersion, u"V1.00", Rect::At(4, 6, width - 8, 18), kStyleCenter),
-              Picture(kAboutPicture,
-                      Rect::At(width / 2 - 100, 28, 200, height >= 320 ? 180 : 110)),
+              Picture(kAboutPicture, Rect::At(width / 2 - 100, 28, 200, height >= 320 ? 180 : 110)),
               Button(kCloseButton, u"Close", Rect::At(width / 2 - 30, clientHeight - 30, 60, 24)),
           },
           Font{u"Tahoma", 12},
           0};
 }
 
-Image Painted(int width, int height, Color background,
-              const std::function<void(Painter&)>& paint) {
+Image Painted(int width, int height, Color background, const std::function<void(Painter&)>& paint) {
   Image image = Image::Filled(width, height, background);
   PaintImage(image, paint);
   return image;
@@ -181,9 +178,11 @@ Image AboutImage(int height) {
 Resources AlarmPlayerResources(int screenWidth, int screenHeight) {
   Resources resources;
   resources.programName = kAlarmPlayerTitle;
-  resources.dialogs = {PlaybackDialog(), MainDialog(screenWidth, screenHeight), TipsDialog(screenWidth, screenHeight),
+  resources.dialogs = {PlaybackDialog(), MainDialog(screenWidth, screenHeight),
+                       TipsDialog(screenWidth, screenHeight),
                        AboutDialog(screenWidth, screenHeight)};
-  resources.menus = {MenuTemplate{kOptionsMenu, {MenuItem{u"Options", 0, 0, {{u"About", kAboutCommand}}}}}};
+  resources.menus = {
+      MenuTemplate{kOptionsMenu, {MenuItem{u"Options", 0, 0, {{u"About", kAboutCommand}}}}}};
   resources.bitmaps = {
       {kTipsBitmap, TipsImage},
       {kVolumeTrackBitmap, VolumeTrackImage},

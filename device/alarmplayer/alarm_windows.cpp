@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "alarmplayer/alarm_player_ids.h"
 #include "alarmplayer/alarm_playback.h"
+#include "alarmplayer/alarm_player_ids.h"
+#include "alarmplayer/alarm_texts.h"
 #include "alarmplayer/playback_window.h"
 #include "alarmplayer/small_windows.h"
-#include "alarmplayer/alarm_texts.h"
 #include "common/alarm_database.h"
 #include "common/preferences_record.h"
 #include "platform/process.h"
@@ -108,8 +108,7 @@ class PlaybackWindow : public Dialog, public PlaybackView {
         playback_.Open();
         return 0;
       case kMsgProgress:
-        if (auto* bar = ItemAs<TrackBar>(kPlaybackProgress))
-          bar->SetPosition(static_cast<int>(w));
+        if (auto* bar = ItemAs<TrackBar>(kPlaybackProgress)) bar->SetPosition(static_cast<int>(w));
         return 0;
       case kMsgPlayEnded:
         playback_.OnPlayEnded(static_cast<int>(w));
@@ -132,9 +131,9 @@ class PlaybackWindow : public Dialog, public PlaybackView {
     painter.FillRect(client, kWhite);
     // The 3-pixel rounded frame, one pixel inside the edge.
     for (int i = 0; i < 3; ++i)
-      painter.RoundRect(Rect::At(1 + i, 1 + i, client.Width() - 2 - 2 * i,
-                                 client.Height() - 2 - 2 * i),
-                        7, kBlue);
+      painter.RoundRect(
+          Rect::At(1 + i, 1 + i, client.Width() - 2 - 2 * i, client.Height() - 2 - 2 * i), 7,
+          kBlue);
   }
 
   void OnCommand(int id, int code) override {
@@ -178,7 +177,6 @@ class PlaybackWindow : public Dialog, public PlaybackView {
   bool closed_ = false;
   bool tipsOpen_ = false;
   WindowHandle* shown_;
-
 };
 
 }  // namespace

@@ -26,7 +26,10 @@ std::u16string BuildStamp() { return u"Compile at " + W(__TIME__) + u" " + W(__D
 class MainWindow : public Dialog {
  public:
   MainWindow(Platform& platform, const AlarmWindowHooks& hooks)
-      : Dialog(*platform.ui, kMainDialog), platform_(platform), hooks_(hooks), database_(platform) {}
+      : Dialog(*platform.ui, kMainDialog),
+        platform_(platform),
+        hooks_(hooks),
+        database_(platform) {}
 
  protected:
   bool OnInitDialog() override {
@@ -94,8 +97,8 @@ class MainWindow : public Dialog {
 
  private:
   void AddImageButton(int id, int bitmap, Rect rect, const std::u16string& name) {
-    auto* button = dynamic_cast<ImageButton*>(
-        CreateItem({ControlKind::kImageButton, id, u"", rect, 0}));
+    auto* button =
+        dynamic_cast<ImageButton*>(CreateItem({ControlKind::kImageButton, id, u"", rect, 0}));
     if (!button) return;
     const Image image = ui().LoadBitmap(bitmap);
     button->SetImages(image, image);
@@ -118,7 +121,8 @@ class MainWindow : public Dialog {
     if (auto* list = ItemAs<ListView>(kMainList)) {
       list->Clear();
       for (std::size_t i = 0; i < pending.size(); ++i)
-        list->InsertRow(static_cast<int>(i), PendingAlarmLine(static_cast<int>(i) + 1, *pending[i]));
+        list->InsertRow(static_cast<int>(i),
+                        PendingAlarmLine(static_cast<int>(i) + 1, *pending[i]));
     }
     SetItemText(kMainNextAlarm, NextAlarmText(pending, platform_.clock->LocalFileTime()));
   }

@@ -11,10 +11,14 @@ namespace plx {
 inline std::u16string TipsHtml() {
   std::u16string html = u"<pre style=\"font-family: Tahoma; font-size: 10px\">";
   for (const char16_t* c = kTipsTextBody; *c; ++c) {
-    if (*c == u'&') html += u"&amp;";
-    else if (*c == u'<') html += u"&lt;";
-    else if (*c == u'>') html += u"&gt;";
-    else if (*c != u'\r') html += *c;
+    if (*c == u'&')
+      html += u"&amp;";
+    else if (*c == u'<')
+      html += u"&lt;";
+    else if (*c == u'>')
+      html += u"&gt;";
+    else if (*c != u'\r')
+      html += *c;
   }
   return html + u"</pre>";
 }
@@ -63,7 +67,8 @@ class AboutWindow : public Dialog {
       version->SetFont(Font{u"Arial", 14, true});
     }
     if (auto* image = ItemAs<Picture>(kAboutPicture)) {
-      image->Move(Rect::At((client.Width() - picture.width) / 2, 28, picture.width, picture.height));
+      image->Move(
+          Rect::At((client.Width() - picture.width) / 2, 28, picture.width, picture.height));
       image->SetImage(picture);
     }
     if (Control* close = Item(kCloseButton))

@@ -61,8 +61,8 @@ TEST_F(PlaybackTest, TheWholeRecordingReachesTheSpeakerAndTheWindowEndsReadyToPl
     EXPECT_EQ(view_.Text(kDoneStopButton), "Done");
     // The thumb starts 5 pixels left of the right end: nearly full volume.
     EXPECT_EQ(view_.thumbX, kVolumeTrack.right - 5);
-    EXPECT_EQ(speaker_->lastVolume, VolumeLevel(kVolumeTrack.right - 5, kVolumeTrack.left,
-                                                kVolumeTrack.right));
+    EXPECT_EQ(speaker_->lastVolume,
+              VolumeLevel(kVolumeTrack.right - 5, kVolumeTrack.left, kVolumeTrack.right));
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(keyboard_.sent().empty());  // Play/Pause was never pressed
     playback_->OnDoneStop();                // Done
@@ -115,9 +115,8 @@ TEST_F(HeldPlayback, PauseThenPlayGoesOnWhereItStopped) {
   FinishPass();
   EXPECT_EQ(speaker_->Bytes(), data_);
   // Play/Pause was pressed: the focus moves on with the key sequence.
-  EXPECT_EQ(keyboard_.sent(),
-            (std::vector<RecordingKeyboard::SentKey>{{kKeyRight, true}, {kKeyTab, false},
-                                                     {kKeyRight, false}}));
+  EXPECT_EQ(keyboard_.sent(), (std::vector<RecordingKeyboard::SentKey>{
+                                  {kKeyRight, true}, {kKeyTab, false}, {kKeyRight, false}}));
   EXPECT_EQ(speaker_->opens, 1);
 }
 
@@ -162,10 +161,10 @@ TEST(AlarmPlaybackRules, SeekPositionsAreAlignedToBlocksAfterTheHeader) {
     std::uint16_t blockAlign;
     std::int64_t expected;
   } cases[] = {
-      {true, 0, 52, 65, 52},           {true, 1624, 52, 65, 52},
-      {true, 1625, 52, 65, 1677},      {true, 5000, 52, 65, 3 * 1625 + 52},
-      {false, 0, 44, 1, 44},           {false, 1023, 44, 1, 44},
-      {false, 1024, 44, 1, 1024},      {false, 5000, 44, 2, 4096},
+      {true, 0, 52, 65, 52},          {true, 1624, 52, 65, 52},
+      {true, 1625, 52, 65, 1677},     {true, 5000, 52, 65, 3 * 1625 + 52},
+      {false, 0, 44, 1, 44},          {false, 1023, 44, 1, 44},
+      {false, 1024, 44, 1, 1024},     {false, 5000, 44, 2, 4096},
       {false, 5000, 46, 4, 4096 - 2},  // whole frames after an odd data start
       {false, -10, 44, 1, 44},
   };
@@ -179,14 +178,14 @@ TEST(AlarmPlaybackRules, VolumeLevelsFollowTheThumbWithTheDivisionFirst) {
     int x, left, right;
     std::uint32_t level;
   } cases[] = {
-      {30, 30, 170, 20},                // 0 becomes 20
-      {26, 30, 170, 20},                // left of the track
-      {31, 30, 170, 468},               // 65535 / 140 = 468
-      {165, 30, 170, 135 * 468},        // the starting thumb
-      {170, 30, 170, 140 * 468},        // the right end stays below full
-      {100, 0, 100, 100 * 655},         //
-      {1, 0, 1, 65535},                 // 1 * 65535
-      {300, 0, 100, 65535},             // more is capped
+      {30, 30, 170, 20},          // 0 becomes 20
+      {26, 30, 170, 20},          // left of the track
+      {31, 30, 170, 468},         // 65535 / 140 = 468
+      {165, 30, 170, 135 * 468},  // the starting thumb
+      {170, 30, 170, 140 * 468},  // the right end stays below full
+      {100, 0, 100, 100 * 655},   //
+      {1, 0, 1, 65535},           // 1 * 65535
+      {300, 0, 100, 65535},       // more is capped
   };
   for (const Case& c : cases)
     EXPECT_EQ(VolumeLevel(c.x, c.left, c.right), c.level) << c.x << " " << c.left << " " << c.right;
@@ -221,7 +220,8 @@ TEST(AlarmPlaybackRules, SnoozeIsFiveMinutesAfterTheWholeMinuteCarryingOn) {
       {Time(23, 56, 1, 28, 2, 2009), Time(0, 1, 0, 1, 3, 2009)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SnoozeTime(c.now), SystemTimeToFileTime(c.expected)) << c.now.hour << ":" << c.now.minute;
+    EXPECT_EQ(SnoozeTime(c.now), SystemTimeToFileTime(c.expected))
+        << c.now.hour << ":" << c.now.minute;
 }
 
 TEST_F(HeldPlayback, SnoozeStoresTheAlarmPendingFiveMinutesOnAndSchedulesIt) {
@@ -313,8 +313,10 @@ TEST_F(PlaybackTest, RecordingsThatCannotPlayAreSaidAndStoredAsGoneOffWithoutNoi
       {"Missing", std::nullopt, {"Error|Cannot play, alarm file not found."}, true},
       {"RandomBytes", noise, {"Error|Wave File Error"}, false},
       {"RateZero", rateZero, {"Error|Wave File Error"}, false},
-      {"HeaderOnly", std::vector<std::uint8_t>(rateZero.begin(), rateZero.begin() + 20),
-       {"Error|Wave File Error"}, false},
+      {"HeaderOnly",
+       std::vector<std::uint8_t>(rateZero.begin(), rateZero.begin() + 20),
+       {"Error|Wave File Error"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,8 +399,8 @@ TEST_F(PlaybackTest, VibrateFlashesLedOneAndSystemSoundLeavesASoundOnlyNotificat
   SetRecording(kName, PcmWav(PositionBytes(0, 300)));
   AddAlarm(kName, Time(10, 57, 0), true);
   Open();
-  EXPECT_EQ(shell_.changes, (std::vector<std::pair<int, LedMode>>{{1, LedMode::kOn},
-                                                                  {1, LedMode::kOff}}));
+  EXPECT_EQ(shell_.changes,
+            (std::vector<std::pair<int, LedMode>>{{1, LedMode::kOn}, {1, LedMode::kOff}}));
   EXPECT_EQ(sleeps_, (std::vector<int>{2000, 200}));
   const auto registered = notifications_->List();
   ASSERT_EQ(registered.size(), 1u);

@@ -1,7 +1,8 @@
 // The main window's lines and next-alarm label.
+#include "alarmplayer/alarm_texts.h"
+
 #include <gtest/gtest.h>
 
-#include "alarmplayer/alarm_texts.h"
 #include "platform/text.h"
 
 namespace plx {
@@ -25,7 +26,8 @@ AlarmRecord Alarm(int hour, int minute, bool pending, const char16_t* name = u"0
 FileTime At(int hour, int minute) { return Alarm(hour, minute, true).alarmTime; }
 
 TEST(AlarmTexts, ListLinesNumberThePendingAlarmsInStoreOrder) {
-  const AlarmRecord a = Alarm(14, 5, true), b = Alarm(9, 0, false), c = Alarm(0, 7, true, u"x%d.WAV");
+  const AlarmRecord a = Alarm(14, 5, true), b = Alarm(9, 0, false),
+                    c = Alarm(0, 7, true, u"x%d.WAV");
   const auto pending = PendingAlarms({&a, &b, &c});
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_EQ(N(PendingAlarmLine(1, *pending[0])), " 1. 14:05 01/10/2009 0110 1140 57.WAV");

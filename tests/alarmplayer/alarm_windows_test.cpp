@@ -1,12 +1,13 @@
 // The alarm player's windows on the offscreen display: their layout at each screen size,
 // the main window's list, and a playback window that meets a busy recorder.
+#include "alarmplayer/alarm_windows.h"
+
 #include <cstdlib>
 #include <sstream>
 
 #include "alarmplayer/alarm_player_resources.h"
-#include "alarmplayer/alarm_windows.h"
-#include "playback_fixture.h"
 #include "platform/ui.h"
+#include "playback_fixture.h"
 
 namespace plx::testing {
 namespace {
@@ -98,12 +99,12 @@ TEST_F(AlarmWindows, EveryWindowFitsEveryScreen) {
     SetRecording(u"a.WAV", PcmWav(PositionBytes(0, 8000)));
     AddAlarm(u"a.WAV", Time(11, 30, 0), true);
     AddAlarm(u"b.WAV", Time(18, 45, 0), false);
-    const std::string mainDump = RunWith(
-        "wait 100\n" + Shot("main", width, height) + "tap 10 35\nwait 100\n" +
-            Shot("options", width, height) + "menu About\nwait 100\ndump\n" +
-            Shot("about", width, height) + "tap " + std::to_string(width / 2) + " " +
-            std::to_string(height - 18) + "\nwait 100\ndump\nquit\n",
-        [&] { ShowMainWindow(platform_, hooks_); });
+    const std::string mainDump =
+        RunWith("wait 100\n" + Shot("main", width, height) + "tap 10 35\nwait 100\n" +
+                    Shot("options", width, height) + "menu About\nwait 100\ndump\n" +
+                    Shot("about", width, height) + "tap " + std::to_string(width / 2) + " " +
+                    std::to_string(height - 18) + "\nwait 100\ndump\nquit\n",
+                [&] { ShowMainWindow(platform_, hooks_); });
     EXPECT_NE(mainDump.find("dialog 136"), std::string::npos) << mainDump;
     EXPECT_NE(mainDump.find("row 0 \" 1. 11:30 03/14/2009 a.WAV\""), std::string::npos) << mainDump;
     EXPECT_NE(mainDump.find("1002 label \"Alarm at 11:30AM 3/14/2009\""), std::string::npos)

@@ -16,9 +16,9 @@
 
 #include "alarmplayer/alarm_playback.h"
 #include "alarmplayer/alarm_player_ids.h"
-#include "common/alarm_notification.h"
 #include "audio_helpers.h"
 #include "common/alarm_database.h"
+#include "common/alarm_notification.h"
 #include "fake_clock.h"
 #include "in_memory_file_system.h"
 #include "platform/audio_backends.h"
@@ -174,10 +174,10 @@ inline std::vector<std::uint8_t> PcmWav(const std::vector<std::uint8_t>& data,
 
 // The 52-byte header of a GSM 06.10 recording, then blocks.
 inline std::vector<std::uint8_t> GsmWav(const std::vector<std::uint8_t>& blocks) {
-  const std::vector<std::uint8_t> format = {0x31, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x59, 6, 0, 0,
-                                            65,   0, 0, 0, 2,    0,    0x40, 1};
-  return RiffWave({WavChunk("fmt ", format), WavChunk("fact", {0, 0, 0, 0}),
-                   WavChunk("data", blocks)});
+  const std::vector<std::uint8_t> format = {0x31, 0, 1,  0, 0x40, 0x1F, 0, 0, 0x59, 6,
+                                            0,    0, 65, 0, 0,    0,    2, 0, 0x40, 1};
+  return RiffWave(
+      {WavChunk("fmt ", format), WavChunk("fact", {0, 0, 0, 0}), WavChunk("data", blocks)});
 }
 
 class PlaybackTest : public ::testing::Test {

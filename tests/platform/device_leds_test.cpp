@@ -1,11 +1,12 @@
 // The device's LEDs kept in its run folder, as two programs of one device see them.
+#include "device_leds.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
 #include <thread>
 
-#include "device_leds.h"
 #include "temp_dir.h"
 
 namespace plx {

@@ -85,7 +85,6 @@ TEST_F(ShellTest, BothLedsAreDumpedAndOtherNumbersAreIgnored) {
   }
 }
 
-
 TEST_F(ShellTest, CardEventsReachTheRegisteredWindowOnItsThread) {
   testing::InMemoryFileSystem memory;
   testing::FaultyFileSystem fs(&memory);
