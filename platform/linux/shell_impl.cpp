@@ -144,4 +144,9 @@ void ShellImpl::SetLed(LedMode mode) {
 
 LedMode ShellImpl::Led() const { return ui_.led; }
 
+void ShellImpl::SwitchDisplayOn() {
+  ++displayOnRequests_;
+  std::fprintf(stderr, "Shell: display on\n");
+}
+
 }  // namespace plx

@@ -1,6 +1,6 @@
 // The handheld's shell: the top bar and the bottom menu bar around the program's
 // windows, full-screen requests, the input panel, application-key associations, storage
-// card notifications, the notification LED and opening documents.
+// card notifications, the notification LED, the display power and opening documents.
 // All calls are for the user-interface thread.
 #pragma once
 
@@ -79,6 +79,12 @@ class Shell {
   // The notification LED, drawn in the top bar and shown in the script's dump.
   virtual void SetLed(LedMode mode) = 0;
   virtual LedMode Led() const = 0;
+
+  // Switches the display on (the handheld's display power request, power state on), as a
+  // program does that wakes the handheld for the user. The device's screen is never off:
+  // it counts the requests and says each on standard error, "Shell: display on".
+  virtual void SwitchDisplayOn() = 0;
+  virtual int DisplayOnRequests() const = 0;
 };
 
 }  // namespace plx

@@ -227,6 +227,8 @@ class LedShell : public Shell {
   }
   void SetLed(LedMode mode) override { led = mode; }
   LedMode Led() const override { return led; }
+  void SwitchDisplayOn() override {}
+  int DisplayOnRequests() const override { return 0; }
   LedMode led = LedMode::kOff;
 };
 
