@@ -49,8 +49,8 @@ class ShellImpl : public Shell {
   bool Beam(const std::u16string& path) override;
   bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
                        std::u16string* chosen) override;
-  void SetLed(LedMode mode) override;
-  LedMode Led() const override;
+  void SetLed(int led, LedMode mode) override;
+  LedMode Led(int led) const override;
   void SwitchDisplayOn() override;
   int DisplayOnRequests() const override { return displayOnRequests_; }
 

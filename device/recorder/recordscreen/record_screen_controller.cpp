@@ -208,14 +208,20 @@ void RecordScreenController::OnAlarmPlayerQuery() {
 // ---------------------------------------------------------------------------------------
 // Platform bits
 
+// The recording LED: LED 1 on a handheld that has its own for it, else LED 0, which
+// blinks on one model.
+int RecordScreenController::RecordingLed() const {
+  return platform_.info && platform_.info->oemInfo == u"Palm Treo 800w" ? 1 : 0;
+}
+
 void RecordScreenController::LedOn() {
   if (platform_.shell == nullptr) return;
   bool blinks = platform_.info && platform_.info->oemInfo == u"TOSHIBA e750";
-  platform_.shell->SetLed(blinks ? LedMode::kBlink : LedMode::kOn);
+  platform_.shell->SetLed(blinks ? 0 : RecordingLed(), blinks ? LedMode::kBlink : LedMode::kOn);
 }
 
 void RecordScreenController::LedOff() {
-  if (platform_.shell) platform_.shell->SetLed(LedMode::kOff);
+  if (platform_.shell) platform_.shell->SetLed(RecordingLed(), LedMode::kOff);
 }
 
 void RecordScreenController::Beep() {

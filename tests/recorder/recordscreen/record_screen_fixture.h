@@ -225,11 +225,12 @@ class LedShell : public Shell {
   bool BrowseForFolder(const std::u16string&, const std::u16string&, std::u16string*) override {
     return false;
   }
-  void SetLed(LedMode mode) override { led = mode; }
-  LedMode Led() const override { return led; }
+  void SetLed(int number, LedMode mode) override { (number == 1 ? led1 : led) = mode; }
+  LedMode Led(int number) const override { return number == 1 ? led1 : led; }
   void SwitchDisplayOn() override {}
   int DisplayOnRequests() const override { return 0; }
-  LedMode led = LedMode::kOff;
+  LedMode led = LedMode::kOff;   // LED 0
+  LedMode led1 = LedMode::kOff;  // LED 1
 };
 
 // A PCM recording of seconds at 8000 Hz, 8 bit.
