@@ -20,8 +20,8 @@ namespace plx {
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program) {
   CommandLine line;
   std::string error;
-  const ProgramKind kind = program.runWithCommandLine ? ProgramKind::kWindowsWithCommandLine
-                                                      : ProgramKind::kWindows;
+  const ProgramKind kind =
+      program.runWithCommandLine ? ProgramKind::kWindowsWithCommandLine : ProgramKind::kWindows;
   if (!ParseCommandLine(argc, argv, kind, &line, &error) ||
       !CheckDeviceFolder(line.device, &error)) {
     std::fprintf(stderr, "%s: %s\n", N(program.name).c_str(), error.c_str());

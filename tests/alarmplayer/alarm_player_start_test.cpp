@@ -60,7 +60,8 @@ TEST(StartReason, TheFirstWordFoundInTheSearchOrderDecides) {
       {u"AppRunToHandle", StartReason::kUser},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StartReasonOf(c.commandLine), c.reason) << std::string(c.commandLine.begin(), c.commandLine.end());
+    EXPECT_EQ(StartReasonOf(c.commandLine), c.reason)
+        << std::string(c.commandLine.begin(), c.commandLine.end());
   }
 }
 
@@ -79,28 +80,51 @@ TEST(AlarmPlayerStart, EachStartTakesItsSteps) {
     return head;
   };
   const Case cases[] = {
-      {"a clock change reschedules and ends", u"AppRunAfterTimeChange", true, 1,
-       StartOutcome::kRescheduled, {"mutex", "reschedule"}},
-      {"a time-zone change reschedules and ends", u"AppRunAfterTzChange", true, 0,
-       StartOutcome::kRescheduled, {"mutex", "reschedule"}},
+      {"a clock change reschedules and ends",
+       u"AppRunAfterTimeChange",
+       true,
+       1,
+       StartOutcome::kRescheduled,
+       {"mutex", "reschedule"}},
+      {"a time-zone change reschedules and ends",
+       u"AppRunAfterTzChange",
+       true,
+       0,
+       StartOutcome::kRescheduled,
+       {"mutex", "reschedule"}},
       {"an alarm with no copy running plays it here", u"AppRunToHandleNotification", true, 0,
        StartOutcome::kPlaybackWindow,
        with(with({"mutex"}, threeLooks), {"display on", "playback window"})},
-      {"an alarm hands over to a running copy", u"AppRunToHandleNotification", true, 1,
+      {"an alarm hands over to a running copy",
+       u"AppRunToHandleNotification",
+       true,
+       1,
        StartOutcome::kLeftToRunningCopy,
        {"mutex", "look", "display on", "post 1035 to the copy"}},
       {"a copy found at the third look", u"AppRunToHandleNotification", true, 3,
        StartOutcome::kLeftToRunningCopy,
        with(with({"mutex"}, threeLooks), {"display on", "post 1035 to the copy"})},
-      {"a user start with no copy shows the main window", u"", true, 0,
-       StartOutcome::kMainWindow, with(with({"mutex"}, threeLooks), {"main window"})},
-      {"a user start beside a running copy ends quietly", u"", true, 2,
-       StartOutcome::kLeftToRunningCopy, {"mutex", "look", "pause", "look"}},
+      {"a user start with no copy shows the main window", u"", true, 0, StartOutcome::kMainWindow,
+       with(with({"mutex"}, threeLooks), {"main window"})},
+      {"a user start beside a running copy ends quietly",
+       u"",
+       true,
+       2,
+       StartOutcome::kLeftToRunningCopy,
+       {"mutex", "look", "pause", "look"}},
       // No mutex: the command line alone decides, whatever runs.
-      {"no mutex, an alarm: the playback window", u"AppRunToHandleNotification", false, 1,
-       StartOutcome::kPlaybackWindow, {"mutex", "playback window"}},
-      {"no mutex, a clock change: the main window", u"AppRunAfterTimeChange", false, 1,
-       StartOutcome::kMainWindow, {"mutex", "main window"}},
+      {"no mutex, an alarm: the playback window",
+       u"AppRunToHandleNotification",
+       false,
+       1,
+       StartOutcome::kPlaybackWindow,
+       {"mutex", "playback window"}},
+      {"no mutex, a clock change: the main window",
+       u"AppRunAfterTimeChange",
+       false,
+       1,
+       StartOutcome::kMainWindow,
+       {"mutex", "main window"}},
   };
   for (const Case& c : cases) {
     NotingHost host;
@@ -122,13 +146,15 @@ TEST(FindRunningCopy, TakesTheFirstDialogOfAProgramOfTheSameFileName) {
       {"nothing runs", {}, 0},
       {"the copy's dialog", {{7, u"/opt/parlivox/bin/PlxAlarm", u"Dialog", u"PlxAlarm"}}, 7},
       {"same name in another folder, other case",
-       {{7, u"\\Windows\\PLXALARM", u"Dialog", u"PlxAlarm"}}, 7},
+       {{7, u"\\Windows\\PLXALARM", u"Dialog", u"PlxAlarm"}},
+       7},
       {"a window of another class is passed over",
        {{5, u"/opt/parlivox/bin/PlxAlarm", u"Main", u"PlxAlarm"},
         {6, u"/opt/parlivox/bin/PlxAlarm", u"Dialog", u""}},
        6},
       {"another program's dialog, even titled PlxAlarm",
-       {{4, u"/opt/parlivox/bin/Parlivox", u"Dialog", u"PlxAlarm"}}, 0},
+       {{4, u"/opt/parlivox/bin/Parlivox", u"Dialog", u"PlxAlarm"}},
+       0},
       {"a name that only begins alike", {{4, u"/bin/PlxAlarm2", u"Dialog", u"PlxAlarm"}}, 0},
       {"the first of two copies",
        {{8, u"/x/PlxAlarm", u"Dialog", u"PlxAlarm"}, {9, u"/y/plxalarm", u"Dialog", u"PlxAlarm"}},

@@ -290,8 +290,8 @@ TEST(RescheduleAlarms, WritesOfTheRecorderAtTheSameTimeAreNeitherLostNorTorn) {
       added.pending = true;
       added.askBeforePlay = true;
       EXPECT_TRUE(alarms.Write(&added));
-      last.currentFolder = u"\\Folder " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                           u"\\";
+      last.currentFolder =
+          u"\\Folder " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\\";
       last.sortColumn = i % 3;
       last.nameColumnWidth = i;
       EXPECT_TRUE(settings.Write(&last));

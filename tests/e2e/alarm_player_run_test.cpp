@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "common/alarm_record.h"
 #include "common/preferences_record.h"
 #include "platform/device.h"
+#include "platform/ini_file.h"
 #include "platform/notify.h"
 #include "recorder/alarms/alarm_editing.h"
 #include "recorder_program.h"
@@ -134,6 +136,51 @@ TEST(AlarmPlayerRun, AnAlarmThatComesDueStartsThePlayerThroughTheDaemon) {
   ASSERT_FALSE(all.empty());
   EXPECT_TRUE(all[0].fired);
   EXPECT_EQ(all[0].commandLine, u"AppRunToHandleNotification");
+}
+
+// A PCM recording, 8 kHz 8 bit, whose samples count up.
+std::string PcmRecording(std::uint32_t samples) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  std::string data;
+  for (std::uint32_t i = 0; i < samples; ++i) data += static_cast<char>(i * 7 % 251);
+  return "RIFF" + le(36 + samples, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
+         le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(samples, 4) + data;
+}
+
+// The whole alarm: the daemon (run here, so that the player it starts plays a script: a
+// tap on Done once the recording has played, then quit) starts the player at the alarm's
+// time; the recording reaches the speaker and the alarm is stored as gone off.
+TEST(AlarmPlayerRun, ADueAlarmPlaysItsRecordingToTheSpeakerAndIsStoredGoneOff) {
+  AlarmRunDevice d;
+  const std::string device = d.recorder().path();
+  IniFile ini;
+  ini.Load(device + "/device.ini");
+  ini.Set("audio", "output", "wav");
+  ini.Set("audio", "pace", "fast");
+  ASSERT_TRUE(ini.Save(device + "/device.ini"));
+  const std::string recording = PcmRecording(16000);
+  std::filesystem::create_directories(d.recorder().CardRecordFolder());
+  std::ofstream(d.recorder().CardRecordFolder() + "/alarm.wav", std::ios::binary) << recording;
+  ASSERT_NO_FATAL_FAILURE(d.Open());
+  ASSERT_NO_FATAL_FAILURE(d.SetAlarm(u"alarm.wav", d.Now() + 2 * kSecond));
+
+  const std::string script = d.recorder().Temp("player.script");
+  std::ofstream(script) << "wait 1500\ntap 176 227\nwait 500\nquit\n";
+  Shell("(PLX_SCRIPT=" + Quoted(script) + " QT_QPA_PLATFORM=offscreen " + PLX_BIN_DIR +
+        "/plxdevice --device " + Quoted(device) + " daemon >" +
+        Quoted(d.recorder().Temp("daemon.err")) + " 2>&1 &)");
+  ASSERT_TRUE(WaitFor([&] {
+    const auto alarms = d.StoredAlarms();
+    return alarms.size() == 1 && !alarms[0].pending;
+  })) << ReadFile(d.recorder().Temp("daemon.err"));
+  const std::string played = ReadFile(device + "/speaker.wav");
+  ASSERT_GE(played.size(), 44u);
+  EXPECT_EQ(played.substr(44, 8192), recording.substr(44, 8192)) << "the recording's samples";
+  EXPECT_FALSE(d.StoredAlarms()[0].notificationSet);
 }
 
 }  // namespace

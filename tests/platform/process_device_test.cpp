@@ -2,8 +2,8 @@
 // argument, and no path walks out of the device's file system.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -93,8 +93,7 @@ TEST(DeviceProcesses, TheRunningProgramKnowsItsFile) {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   ASSERT_GT(n, 0);
-  EXPECT_EQ(f.processes->CurrentProgramFile(),
-            std::u16string(path, path + n));
+  EXPECT_EQ(f.processes->CurrentProgramFile(), std::u16string(path, path + n));
 }
 
 // A thread goes to the lowest priority the host lets it come back from, and back.

@@ -1,8 +1,8 @@
 // The object store's files: who may read them, and what a user is told when the file
 // cannot serve as a store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
