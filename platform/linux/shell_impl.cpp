@@ -183,4 +183,9 @@ void ShellImpl::SetLed(int led, LedMode mode) {
 
 LedMode ShellImpl::Led(int led) const { return ui_.leds.Get(led); }
 
+void ShellImpl::SwitchDisplayOn() {
+  ++displayOnRequests_;
+  std::fprintf(stderr, "Shell: display on\n");
+}
+
 }  // namespace plx

@@ -1,6 +1,7 @@
 // The handheld's shell: the top bar and the bottom menu bar around the program's
 // windows, full-screen requests, the input panel, application-key associations, storage
-// card notifications, the device's LEDs and opening documents.
+// card notifications, the device's LEDs, the display power and opening
+// documents.
 // All calls are for the user-interface thread.
 #pragma once
 
@@ -87,6 +88,12 @@ class Shell {
   // every program's dump shows them, whichever program set them.
   virtual void SetLed(int led, LedMode mode) = 0;
   virtual LedMode Led(int led) const = 0;
+
+  // Switches the display on (the handheld's display power request, power state on), as a
+  // program does that wakes the handheld for the user. The device's screen is never off:
+  // it counts the requests and says each on standard error, "Shell: display on".
+  virtual void SwitchDisplayOn() = 0;
+  virtual int DisplayOnRequests() const = 0;
 };
 
 }  // namespace plx

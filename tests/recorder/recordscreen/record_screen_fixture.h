@@ -240,6 +240,8 @@ class LedShell : public Shell {
   }
   void SetLed(int number, LedMode mode) override { (number == 1 ? led1 : led) = mode; }
   LedMode Led(int number) const override { return number == 1 ? led1 : led; }
+  void SwitchDisplayOn() override {}
+  int DisplayOnRequests() const override { return 0; }
   LedMode led = LedMode::kOff;   // LED 0
   LedMode led1 = LedMode::kOff;  // LED 1
   bool panelRaised = false;
