@@ -67,9 +67,12 @@ std::uint32_t VolumeLevel(int x, int trackLeft, int trackRight) {
   return static_cast<std::uint32_t>(v);
 }
 
-AlarmPlayback::AlarmPlayback(Platform& platform, const AlarmWindowHooks& hooks, PlaybackView& view,
+AlarmPlayback::AlarmPlayback(Platform& platform, Shell& shell, Keyboard& keyboard,
+                             const AlarmWindowHooks& hooks, PlaybackView& view,
                              std::function<void(int ms)> sleep)
     : platform_(platform),
+      shell_(shell),
+      keyboard_(keyboard),
       hooks_(hooks),
       view_(view),
       sleep_(std::move(sleep)),
@@ -145,9 +148,9 @@ bool AlarmPlayback::ChooseAlarm() {
 }
 
 void AlarmPlayback::Vibrate() {
-  platform_.shell->SetLed(1, LedMode::kOn);
+  shell_.SetLed(1, LedMode::kOn);
   sleep_(2000);
-  platform_.shell->SetLed(1, LedMode::kOff);
+  shell_.SetLed(1, LedMode::kOff);
   sleep_(200);
 }
 
@@ -308,9 +311,9 @@ void AlarmPlayback::OnPlayEnded(int pass) {
   playShowsPause_ = false;
   doneShowsStop_ = false;
   if (userPressedPlayPause_) {
-    platform_.keyboard->SendKey(kKeyRight, true);
-    platform_.keyboard->SendKey(kKeyTab, false);
-    platform_.keyboard->SendKey(kKeyRight, false);
+    keyboard_.SendKey(kKeyRight, true);
+    keyboard_.SendKey(kKeyTab, false);
+    keyboard_.SendKey(kKeyRight, false);
   }
 }
 
@@ -388,7 +391,7 @@ void AlarmPlayback::Leave(WayOut way) {
   }
   database_.Close();
   if (hasAlarm_ && hooks_.rescheduleAlarms) hooks_.rescheduleAlarms();
-  platform_.shell->SetLed(0, LedMode::kOff);
+  shell_.SetLed(0, LedMode::kOff);
   if (way == WayOut::kDone && recorder_ != 0)
     view_.SendMessage(recorder_, kMsgRecorderRepaint, 0, 0);
   closed_ = true;

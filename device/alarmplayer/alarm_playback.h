@@ -60,9 +60,10 @@ std::uint32_t VolumeLevel(int x, int trackLeft, int trackRight);
 
 class AlarmPlayback {
  public:
+  // shell has the LEDs; keyboard sends the key presses that put the focus on the buttons.
   // sleep waits the milliseconds given (a fake clock's step in tests).
-  AlarmPlayback(Platform& platform, const AlarmWindowHooks& hooks, PlaybackView& view,
-                std::function<void(int ms)> sleep);
+  AlarmPlayback(Platform& platform, Shell& shell, Keyboard& keyboard, const AlarmWindowHooks& hooks,
+                PlaybackView& view, std::function<void(int ms)> sleep);
   // Waits for a play thread still running.
   ~AlarmPlayback();
   AlarmPlayback(const AlarmPlayback&) = delete;
@@ -120,6 +121,8 @@ class AlarmPlayback {
   void Show(const std::u16string& text, const std::u16string& caption);
 
   Platform& platform_;
+  Shell& shell_;
+  Keyboard& keyboard_;
   AlarmWindowHooks hooks_;
   PlaybackView& view_;
   std::function<void(int ms)> sleep_;

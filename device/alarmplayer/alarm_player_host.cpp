@@ -10,7 +10,7 @@
 
 namespace plx {
 
-DeviceAlarmPlayerHost::DeviceAlarmPlayerHost(Platform& platform) : platform_(platform) {
+DeviceAlarmPlayerHost::DeviceAlarmPlayerHost(WindowPlatform& platform) : platform_(platform) {
   hooks_.rescheduleAlarms = [this] { plx::RescheduleAlarms(platform_); };
 }
 

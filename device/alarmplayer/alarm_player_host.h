@@ -13,7 +13,7 @@ namespace plx {
 class DeviceAlarmPlayerHost : public AlarmPlayerHost {
  public:
   // platform must outlive the host, which holds the start mutex while it lives.
-  explicit DeviceAlarmPlayerHost(Platform& platform);
+  explicit DeviceAlarmPlayerHost(WindowPlatform& platform);
 
   bool CreateStartMutex() override;
   void RescheduleAlarms() override;
@@ -25,7 +25,7 @@ class DeviceAlarmPlayerHost : public AlarmPlayerHost {
   void ShowMainWindow() override;
 
  private:
-  Platform& platform_;
+  WindowPlatform& platform_;
   AlarmWindowHooks hooks_;
   std::unique_ptr<NamedMutex> startMutex_;
 };

@@ -38,9 +38,9 @@ void RealSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(m
 
 class PlaybackWindow : public Dialog, public PlaybackView {
  public:
-  PlaybackWindow(Platform& platform, const AlarmWindowHooks& hooks, WindowHandle* shown)
+  PlaybackWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks, WindowHandle* shown)
       : Dialog(*platform.ui, kPlaybackDialog),
-        playback_(platform, hooks, *this, RealSleep),
+        playback_(platform, *platform.shell, *platform.keyboard, hooks, *this, RealSleep),
         shown_(shown) {}
   ~PlaybackWindow() override {
     if (shown_) *shown_ = 0;
@@ -181,14 +181,15 @@ class PlaybackWindow : public Dialog, public PlaybackView {
 
 }  // namespace
 
-int RunPlaybackWindow(Platform& platform, const AlarmWindowHooks& hooks, WindowHandle* shown) {
+int RunPlaybackWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks,
+                      WindowHandle* shown) {
   PlaybackWindow window(platform, hooks, shown);
   const int result = window.DoModal();
   if (shown) *shown = 0;
   return result;
 }
 
-int ShowPlaybackWindow(Platform& platform, const AlarmWindowHooks& hooks) {
+int ShowPlaybackWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks) {
   return RunPlaybackWindow(platform, hooks, nullptr);
 }
 

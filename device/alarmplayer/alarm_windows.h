@@ -12,8 +12,8 @@ struct AlarmWindowHooks {
   std::function<void()> rescheduleAlarms;  // RescheduleAlarms of the start-up
 };
 // Modal; the playback window for an alarm start, and from the main window on 1035.
-int ShowPlaybackWindow(Platform& platform, const AlarmWindowHooks& hooks);
+int ShowPlaybackWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks);
 // Modal; the main window for a user start.
-int ShowMainWindow(Platform& platform, const AlarmWindowHooks& hooks);
+int ShowMainWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks);
 
 }  // namespace plx

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   program.resources = [](const DeviceInfo& screen) {
     return AlarmPlayerResources(screen.screenWidth, screen.screenHeight);
   };
-  program.runWithCommandLine = [](Device&, Platform& platform, const std::u16string& commandLine) {
+  program.runWithCommandLine = [](Device&, WindowPlatform& platform,
+                                  const std::u16string& commandLine) {
     DeviceAlarmPlayerHost host(platform);
     RunAlarmPlayerStart(commandLine, host);
   };

@@ -25,7 +25,7 @@ std::u16string BuildStamp() { return u"Compile at " + W(__TIME__) + u" " + W(__D
 
 class MainWindow : public Dialog {
  public:
-  MainWindow(Platform& platform, const AlarmWindowHooks& hooks)
+  MainWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks)
       : Dialog(*platform.ui, kMainDialog),
         platform_(platform),
         hooks_(hooks),
@@ -166,7 +166,7 @@ class MainWindow : public Dialog {
     Refresh();
   }
 
-  Platform& platform_;
+  WindowPlatform& platform_;
   AlarmWindowHooks hooks_;
   AlarmDatabase database_;
   bool playing_ = false;
@@ -175,7 +175,7 @@ class MainWindow : public Dialog {
 
 }  // namespace
 
-int ShowMainWindow(Platform& platform, const AlarmWindowHooks& hooks) {
+int ShowMainWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks) {
   MainWindow window(platform, hooks);
   return window.DoModal();
 }

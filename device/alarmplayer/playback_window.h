@@ -8,6 +8,6 @@
 namespace plx {
 
 // ShowPlaybackWindow, with *shown holding the window's handle while it is open (0 after).
-int RunPlaybackWindow(Platform& platform, const AlarmWindowHooks& hooks, WindowHandle* shown);
+int RunPlaybackWindow(WindowPlatform& platform, const AlarmWindowHooks& hooks, WindowHandle* shown);
 
 }  // namespace plx

@@ -18,11 +18,9 @@ std::vector<std::uint8_t> DecodedGsm(const std::vector<std::uint8_t>& blocks) {
   VirtualAudioOptions options;
   options.sink = MemorySink(played);
   auto audio = MakeVirtualAudio(options);
-  RecordingMessageBoxes boxes;
-  Platform platform;
-  platform.audio = audio.get();
-  platform.messageBoxes = &boxes;
-  WaveOutDevice device(platform);
+  TestPlatform t;
+  t.platform.audio = *audio;
+  WaveOutDevice device(t.platform);
   EXPECT_TRUE(device.Allocate(1625, 2));
   EXPECT_EQ(device.Open(WaveFormat::Gsm610(), kWaveMapper), kMmSysErrNoError);
   device.Write(blocks.data(), static_cast<std::uint32_t>(blocks.size()));

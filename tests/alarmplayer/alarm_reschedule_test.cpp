@@ -18,6 +18,7 @@
 #include "platform/store.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace plx {
 namespace {
@@ -44,16 +45,16 @@ FileTime At(int hour, int minute, int second = 0) {
 struct Program {
   explicit Program(const std::string& path)
       : store(OpenObjectStore(path, nullptr, nullptr)), notifications(OpenNotifications(path)) {
-    platform.store = store.get();
-    platform.notifications = notifications.get();
-    platform.clock = &clock;
-    platform.messageBoxes = &boxes;
+    platform.store = *store;
+    platform.notifications = *notifications;
+    clock.Set(Moment(2009, 3, 14, 8, 0, 0));
   }
   std::unique_ptr<ObjectStore> store;
   std::unique_ptr<Notifications> notifications;
-  testing::FakeClock clock{Moment(2009, 3, 14, 8, 0, 0)};
-  testing::RecordingMessageBoxes boxes;
-  Platform platform;
+  testing::TestPlatform t;
+  Platform& platform = t.platform;
+  testing::FakeClock& clock = t.clock;
+  testing::RecordingMessageBoxes& boxes = t.boxes;
 };
 
 struct RescheduleDevice {
@@ -224,7 +225,7 @@ TEST(RescheduleAlarms, ARefusedRegistrationIsReportedAndMarksNoAlarm) {
   settings.alarmNotificationHandle = old;
   d.StoreSettings(settings);
   RefusingNotifications refusing(d.player.notifications.get());
-  d.player.platform.notifications = &refusing;
+  d.player.platform.notifications = refusing;
 
   EXPECT_FALSE(RescheduleAlarms(d.player.platform));
   ASSERT_EQ(d.player.boxes.shown().size(), 1u);

@@ -46,14 +46,15 @@ class AlarmWindows : public PlaybackTest {
     options.screen.screenHeight = height;
     options.scale = 1;
     system_ = WindowSystem::Start(argc, argv, options);
-    system_->Attach(platform_);
-    platform_.info = &system_->ui().screen();
+    platform_.info = system_->ui().screen();
+    windows_.emplace(system_->Attach(platform_));
+    windows_->messageBoxes = boxes_;
     resources_ = AlarmPlayerResources(width, height);
     system_->ui().SetResources(&resources_);
-    platform_.messageBoxes = &boxes_;
   }
   void TearDown() override {
     if (system_) system_->ui().SetResources(nullptr);
+    windows_.reset();
     system_.reset();
     PlaybackTest::TearDown();
   }
@@ -75,6 +76,7 @@ class AlarmWindows : public PlaybackTest {
 
   Resources resources_;
   std::unique_ptr<WindowSystem> system_;
+  std::optional<WindowPlatform> windows_;
 };
 
 // Every control of every window lies inside its window, and the window inside the screen.
@@ -104,7 +106,7 @@ TEST_F(AlarmWindows, EveryWindowFitsEveryScreen) {
                     Shot("options", width, height) + "menu About\nwait 100\ndump\n" +
                     Shot("about", width, height) + "tap " + std::to_string(width / 2) + " " +
                     std::to_string(height - 18) + "\nwait 100\ndump\nquit\n",
-                [&] { ShowMainWindow(platform_, hooks_); });
+                [&] { ShowMainWindow(*windows_, hooks_); });
     EXPECT_NE(mainDump.find("dialog 136"), std::string::npos) << mainDump;
     EXPECT_NE(mainDump.find("row 0 \" 1. 11:30 03/14/2009 a.WAV\""), std::string::npos) << mainDump;
     EXPECT_NE(mainDump.find("1002 label \"Alarm at 11:30AM 3/14/2009\""), std::string::npos)
@@ -121,7 +123,7 @@ TEST_F(AlarmWindows, EveryWindowFitsEveryScreen) {
         "wait 300\ndump\n" + Shot("playback", width, height) + "tap " +
             std::to_string(width / 2 - 90 + 163) + " " + std::to_string(height / 2 - 87 + 103) +
             "\nwait 100\ndump\n" + Shot("tips", width, height) + "quit\n",
-        [&] { ShowPlaybackWindow(platform_, hooks_); });
+        [&] { ShowPlaybackWindow(*windows_, hooks_); });
     release.join();
     EXPECT_NE(playDump.find("1006 label \"Playing\""), std::string::npos) << playDump;
     EXPECT_NE(playDump.find("1011 label \"\\Record\\a.WAV\""), std::string::npos) << playDump;
@@ -144,7 +146,7 @@ TEST_F(AlarmWindows, ARecorderThatRecordsIsRepaintedAndTheAlarmGoesOffUnplayed) 
   // The window closes by itself; the script only ends it should it not.
   std::string error;
   ASSERT_TRUE(system_->PlayScript("wait 3000\nquit\n", "test", &error)) << error;
-  EXPECT_EQ(ShowPlaybackWindow(platform_, hooks_), kIdOk);
+  EXPECT_EQ(ShowPlaybackWindow(*windows_, hooks_), kIdOk);
   EXPECT_EQ(recorder.received, (std::vector<unsigned>{kMsgRecorderMode, kMsgRecorderRepaint}));
   EXPECT_TRUE(speaker_->Bytes().empty());
   EXPECT_EQ(speaker_->opens, 0);

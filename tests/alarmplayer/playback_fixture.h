@@ -28,6 +28,7 @@
 #include "recording_keyboard.h"
 #include "recording_message_boxes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 #include "wav_bytes.h"
 
 namespace plx::testing {
@@ -96,6 +97,8 @@ class LedShell : public Shell {
   bool BrowseForFolder(const std::u16string&, const std::u16string&, std::u16string*) override {
     return false;
   }
+  void SwitchDisplayOn() override {}
+  int DisplayOnRequests() const override { return 0; }
   void SetLed(int led, LedMode mode) override {
     std::lock_guard lock(mutex_);
     changes.push_back({led, mode});
@@ -193,14 +196,8 @@ class PlaybackTest : public ::testing::Test {
       return std::unique_ptr<VirtualSink>(new HeldSink(speaker));
     };
     audio_ = MakeVirtualAudio(options);
-    platform_.fs = &fs_;
-    platform_.store = store_.get();
-    platform_.notifications = notifications_.get();
-    platform_.audio = audio_.get();
-    platform_.clock = &clock_;
-    platform_.messageBoxes = &boxes_;
-    platform_.shell = &shell_;
-    platform_.keyboard = &keyboard_;
+    platform_.audio = *audio_;
+    clock_.Set(Time(10, 57, 40));
     hooks_.rescheduleAlarms = [this] { ++reschedules_; };
   }
   void TearDown() override {
@@ -240,10 +237,11 @@ class PlaybackTest : public ::testing::Test {
     fs_.SetFile(kFolder + name, std::move(bytes));
   }
   void Open() {
-    playback_ = std::make_unique<AlarmPlayback>(platform_, hooks_, view_, [this](int ms) {
-      sleeps_.push_back(ms);
-      clock_.AdvanceMs(static_cast<std::uint32_t>(ms));
-    });
+    playback_ = std::make_unique<AlarmPlayback>(platform_, shell_, keyboard_, hooks_, view_,
+                                                [this](int ms) {
+                                                  sleeps_.push_back(ms);
+                                                  clock_.AdvanceMs(static_cast<std::uint32_t>(ms));
+                                                });
     view_.playback = playback_.get();
     playback_->Open();
   }
@@ -260,17 +258,16 @@ class PlaybackTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  std::unique_ptr<ObjectStore> store_ = OpenObjectStore(dir_ / "objectstore.db", nullptr, nullptr);
-  std::unique_ptr<Notifications> notifications_ = OpenNotifications(dir_ / "objectstore.db");
+  TestPlatform t_;
+  Platform& platform_ = t_.platform;
+  InMemoryFileSystem& fs_ = t_.fs;
+  FakeClock& clock_ = t_.clock;
+  RecordingMessageBoxes& boxes_ = t_.boxes;
+  std::unique_ptr<Notifications>& notifications_ = t_.notifications;
   std::shared_ptr<HeldSpeaker> speaker_ = std::make_shared<HeldSpeaker>();
   std::unique_ptr<AudioSystem> audio_;
-  InMemoryFileSystem fs_;
-  FakeClock clock_{Time(10, 57, 40)};
-  RecordingMessageBoxes boxes_;
   LedShell shell_;
   RecordingKeyboard keyboard_;
-  Platform platform_;
   AlarmWindowHooks hooks_;
   int reschedules_ = 0;
   std::vector<int> sleeps_;

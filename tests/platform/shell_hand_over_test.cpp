@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "command_stubs.h"

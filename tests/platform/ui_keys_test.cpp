@@ -12,10 +12,10 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/ui.h"
-#include "test_platform.h"
 #include "recording_keyboard.h"
 #include "recording_processes.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 #include "ui_fixture.h"
 
 namespace plx {

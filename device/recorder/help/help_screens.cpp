@@ -5,14 +5,16 @@
 
 namespace plx {
 
-int OpenHelp(const WindowPlatform& platform, HelpForm form, std::u16string_view page, Window* owner) {
+int OpenHelp(const WindowPlatform& platform, HelpForm form, std::u16string_view page,
+             Window* owner) {
   // The start-up form belongs to ShowStartupTutorial, which has the settings its box sets.
   if (form == HelpForm::kTutorial) form = HelpForm::kHelp;
   HelpScreen screen(platform, form, page);
   return screen.DoModal(owner);
 }
 
-void ShowStartupTutorial(const WindowPlatform& platform, PreferencesRecord& settings, Window* owner) {
+void ShowStartupTutorial(const WindowPlatform& platform, PreferencesRecord& settings,
+                         Window* owner) {
   HelpScreen screen(platform, HelpForm::kTutorial, {}, &settings);
   screen.DoModal(owner);
 }

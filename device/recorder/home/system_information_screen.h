@@ -20,7 +20,8 @@ class SystemInformationDialog : public Dialog {
  public:
   // platform gives ui, fs, status and shell; an empty openHelpScreen leaves Help and About
   // without a screen. Both outlive the dialog.
-  SystemInformationDialog(const WindowPlatform& platform, const OpenInformationScreen& openHelpScreen);
+  SystemInformationDialog(const WindowPlatform& platform,
+                          const OpenInformationScreen& openHelpScreen);
 
   bool menuState() const { return menuState_; }
 

@@ -19,8 +19,8 @@ constexpr const char16_t* kTabNames[kScreenModeCount] = {u"Home tab", u"Idle tab
 
 class ButtonSetupDialog : public Dialog, private ButtonSetupView {
  public:
-  ButtonSetupDialog(const WindowPlatform& platform, ButtonRecords& records, const DeviceProfile& device,
-                    bool hasPhone, const SettingsScreenHooks& hooks)
+  ButtonSetupDialog(const WindowPlatform& platform, ButtonRecords& records,
+                    const DeviceProfile& device, bool hasPhone, const SettingsScreenHooks& hooks)
       : Dialog(*platform.ui, kButtonSetupDialogId),
         platform_(platform),
         records_(records),

@@ -49,7 +49,8 @@ class Service {
 };
 
 // What every program of the device gets. Built with every member named, in this order
-// (`Platform{.info = info, .clock = clock, .status = status, ...}`): a service left out does not compile.
+// (`Platform{.info = info, .clock = clock, .status = status, ...}`): a service left out does not
+// compile.
 struct Platform {
   Service<const DeviceInfo> info;
   Service<const Clock> clock;
