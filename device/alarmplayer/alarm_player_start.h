@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "alarmplayer/alarm_player_ids.h"
 #include "platform/window_handle.h"
 
 namespace plx {
@@ -20,8 +21,8 @@ inline constexpr char16_t kAppRunAfterTimeChange[] = u"AppRunAfterTimeChange";
 enum class StartReason { kTimeZoneChange, kTimeChange, kAlarm, kUser };
 StartReason StartReasonOf(std::u16string_view commandLine);
 
-// Posted (1, 0) to a running copy's window: play the due alarm now.
-inline constexpr unsigned kMsgPlayDueAlarm = 1035;
+// Posted (1, 0) to a running copy's window as kMsgPlayDueAlarm (alarm_player_ids.h): play
+// the due alarm now.
 inline constexpr std::uintptr_t kPlayDueAlarmW = 1;
 // How often the start looks for a running copy, and how long it gives way between looks.
 inline constexpr int kRunningCopyLooks = 3;

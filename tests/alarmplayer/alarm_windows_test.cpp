@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "alarmplayer/alarm_player_resources.h"
+#include "alarmplayer/alarm_player_start.h"
+#include "common/preferences_record.h"
+#include "platform/process.h"
 #include "platform/ui.h"
 #include "playback_fixture.h"
 
@@ -32,6 +35,35 @@ class RecorderWindow : public Window {
 
  private:
   int mode_;
+};
+
+// A hidden window of the test that runs steps on the window thread while a window of the
+// player runs its modal loop: each step its delay after the one before.
+class Steps : public Window {
+ public:
+  struct Step {
+    int delayMs;
+    std::function<void()> run;
+  };
+  Steps(Ui& ui, std::vector<Step> steps) : Window(ui), steps_(std::move(steps)) {
+    Create(u"steps", u"Steps", Rect::At(0, 0, 1, 1));
+    Show(false);
+    Next();
+  }
+
+ protected:
+  void OnTimer(int id) override {
+    KillTimer(id);
+    steps_[next_++].run();
+    Next();
+  }
+
+ private:
+  void Next() {
+    if (next_ < steps_.size()) SetTimer(1, steps_[next_].delayMs);
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
 };
 
 class AlarmWindows : public PlaybackTest {
@@ -72,6 +104,21 @@ class AlarmWindows : public PlaybackTest {
     if (!folder) return "";
     return "shot " + std::string(folder) + "/" + name + "-" + std::to_string(width) + "x" +
            std::to_string(height) + ".png\n";
+  }
+
+  // A tap on the centre of one of the main window's image buttons below the list.
+  std::string TapBelowList(int id) {
+    const DialogTemplate* main = system_->ui().FindDialog(kMainDialog);
+    int bottom = 0;
+    for (const ControlTemplate& c : main->controls)
+      if (c.id == kMainList) bottom = c.rect.bottom;
+    const int x = id == kDeleteAllButton ? 8 + 12 : system_->ui().screen().screenWidth - 32 + 12;
+    return "tap " + std::to_string(x) + " " + std::to_string(kMainTop + bottom + 4 + 12) + "\n";
+  }
+  std::int32_t StoredHandle() {
+    PreferencesDatabase db(platform_);
+    PreferencesRecord settings;
+    return db.Open(false, 0) && db.Read(0, &settings) ? settings.alarmNotificationHandle : -1;
   }
 
   Resources resources_;
@@ -154,6 +201,164 @@ TEST_F(AlarmWindows, ARecorderThatRecordsIsRepaintedAndTheAlarmGoesOffUnplayed) 
   EXPECT_FALSE(StoredAlarms()[0].pending);
   EXPECT_EQ(reschedules_, 1);
   recorder.Destroy();
+}
+
+// 107 deletes every stored alarm and forgets the stored notification handle; the list and
+// the next alarm show that at once.
+TEST_F(AlarmWindows, DeleteAllEmptiesTheStoreTheListAndTheStoredHandle) {
+  Start(240, 320);
+  {
+    PreferencesDatabase db(platform_);
+    PreferencesRecord settings;
+    LoadPreferences(db, &settings);  // none stored yet: the defaults
+    settings.alarmNotificationHandle = 7;
+    ASSERT_TRUE(SavePreferences(db, &settings));
+  }
+  AddAlarm(u"a.WAV", Time(11, 30, 0), true);
+  AddAlarm(u"b.WAV", Time(18, 45, 0), false);
+  ASSERT_EQ(StoredHandle(), 7);
+  const std::string dump =
+      RunWith("wait 200\ndump\n" + TapBelowList(kDeleteAllButton) + "wait 200\ndump\nquit\n",
+              [&] { ShowMainWindow(*windows_, hooks_); });
+  const std::size_t after = dump.rfind("window ");
+  ASSERT_NE(after, std::string::npos) << dump;
+  EXPECT_NE(dump.find("row 1 \" 2. 18:45 03/14/2009 b.WAV\""), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("row 0", after), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1002 label \"No Alarm Pending\"", after), std::string::npos) << dump;
+  EXPECT_TRUE(StoredAlarms().empty());
+  EXPECT_EQ(StoredHandle(), 0);
+}
+
+// The main window follows the store: whatever another program does to "AudioAlarms"
+// shows without a tap on refresh.
+TEST_F(AlarmWindows, TheMainWindowFollowsTheStoresChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(AlarmDatabase&)> change;
+    std::vector<std::string> rows;
+    std::string next;
+  } cases[] = {
+      {"ARecordCreated",
+       [&](AlarmDatabase& db) {
+         AlarmRecord c;
+         c.fileName = u"c.WAV";
+         c.folderPath = kFolder;
+         c.alarmTime = SystemTimeToFileTime(Time(11, 0, 0));
+         c.pending = true;
+         ASSERT_TRUE(db.Write(&c));
+       },
+       {" 1. 11:00 03/14/2009 c.WAV", " 2. 11:30 03/14/2009 a.WAV", " 3. 18:45 03/14/2009 b.WAV"},
+       "Alarm at 11:00AM 3/14/2009"},
+      {"ARecordChangedToGoneOff",
+       [&](AlarmDatabase& db) {
+         RecordList records;
+         ASSERT_TRUE(db.ReadAll(&records));
+         AlarmRecord* a = AsAlarm(records[0]);
+         a->pending = false;
+         ASSERT_TRUE(db.Write(a));
+       },
+       {" 1. 18:45 03/14/2009 b.WAV"},
+       "Alarm at 6:45PM 3/14/2009"},
+      {"ARecordDeleted",
+       [&](AlarmDatabase& db) {
+         RecordList records;
+         ASSERT_TRUE(db.ReadAll(&records));
+         ASSERT_TRUE(db.Delete(records[1]));
+       },
+       {" 1. 11:30 03/14/2009 a.WAV"},
+       "Alarm at 11:30AM 3/14/2009"},
+      {"TheDatabaseDeleted",
+       [&](AlarmDatabase& db) {
+         db.Close();
+         ASSERT_EQ(platform_.store->DeleteDatabase(kAlarmDatabaseName), kErrorSuccess);
+       },
+       {},
+       "No Alarm Pending"},
+  };
+  Start(240, 320);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddAlarm(u"a.WAV", Time(11, 30, 0), true);
+    AddAlarm(u"b.WAV", Time(18, 45, 0), false);
+    Steps steps(system_->ui(), {{300, [&] {
+                                   AlarmDatabase db(platform_);
+                                   ASSERT_TRUE(db.Open(false, 0));
+                                   c.change(db);
+                                   db.Close();
+                                 }}});
+    const std::string dump =
+        RunWith("wait 700\ndump\nquit\n", [&] { ShowMainWindow(*windows_, hooks_); });
+    std::vector<std::string> rows;
+    for (std::size_t at = dump.find("row "); at != std::string::npos;
+         at = dump.find("row ", at + 1)) {
+      const std::size_t open = dump.find('"', at), close = dump.find('"', open + 1);
+      rows.push_back(dump.substr(open + 1, close - open - 1));
+    }
+    EXPECT_EQ(rows, c.rows) << dump;
+    EXPECT_NE(dump.find("1002 label \"" + c.next + "\""), std::string::npos) << dump;
+    AlarmDatabase db(platform_);
+    if (db.Open(false, 0)) db.DeleteAll();
+    db.Close();
+  }
+}
+
+// A second copy hands the due alarm over with 1035: the main window plays it in a
+// playback window of its own while holding "ParlivoxPlayingMutex", and ignores a 1035
+// that comes meanwhile, as the playback window does; afterwards the list shows the alarm
+// gone off.
+TEST_F(AlarmWindows, AHandedOverAlarmPlaysOnceUnderThePlayingMutex) {
+  t_.processes.runDir = t_.dir / "run";
+  Start(240, 320);
+  // Long enough that a pause or a new start while the speaker is held would show.
+  const std::vector<std::uint8_t> audio = PositionBytes(0, 24000);
+  SetRecording(u"a.WAV", PcmWav(audio));
+  AddAlarm(u"a.WAV", Time(10, 57, 0), true);
+  speaker_->SetLimit(4096);
+  WindowHandle main = 0, playback = 0;
+  bool heldWhilePlaying = false;
+  bool freeAfterwards = false;
+  // Whether another thread finds the mutex there and owned by someone else.
+  auto heldElsewhere = [&] {
+    bool existed = false, owned = false;
+    std::thread([&] {
+      auto mutex = CreateNamedMutexIn(t_.processes.runDir, u"ParlivoxPlayingMutex", false, &existed,
+                                      nullptr);
+      owned = mutex && mutex->Wait(0) == MutexWait::kTimeout;
+    }).join();
+    return existed && owned;
+  };
+  Steps steps(system_->ui(),
+              {{300,
+                [&] {
+                  main = system_->ui().FindWindow(u"", kAlarmPlayerTitle);
+                  system_->ui().PostMessage(main, kMsgPlayDueAlarm, kPlayDueAlarmW, 0);
+                }},
+               {500,
+                [&] {
+                  playback = system_->ui().ForegroundWindow();
+                  heldWhilePlaying = heldElsewhere();
+                  system_->ui().PostMessage(main, kMsgPlayDueAlarm, kPlayDueAlarmW, 0);
+                  system_->ui().PostMessage(playback, kMsgPlayDueAlarm, kPlayDueAlarmW, 0);
+                }},
+               {300, [&] { speaker_->SetLimit(SIZE_MAX); }}});
+  // The playback window is at the front, so the dumps after its end show the main window.
+  const std::string dump =
+      RunWith("wait 400\ndump\nwait 1600\ndump\ntap 176 227\nwait 800\ndump\nquit\n",
+              [&] { ShowMainWindow(*windows_, hooks_); });
+  freeAfterwards = !heldElsewhere();
+  EXPECT_NE(main, 0u);
+  EXPECT_NE(playback, main);
+  EXPECT_TRUE(heldWhilePlaying) << dump;
+  EXPECT_TRUE(freeAfterwards) << dump;
+  EXPECT_EQ(speaker_->opens, 1) << "the alarm plays once";
+  EXPECT_EQ(speaker_->Bytes(), audio);
+  ASSERT_EQ(StoredAlarms().size(), 1u);
+  EXPECT_FALSE(StoredAlarms()[0].pending);
+  EXPECT_EQ(reschedules_, 1);
+  const std::size_t last = dump.rfind("window ");
+  EXPECT_NE(dump.find("dialog 129"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("dialog 102", last), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("row 0", last), std::string::npos) << dump;
 }
 
 }  // namespace
