@@ -135,6 +135,18 @@ void WaveOutDevice::Reset() {
   if (device_->Reset() != kMmSysErrNoError) Show(u"Reset Error");
 }
 
+void WaveOutDevice::Pause() {
+  std::lock_guard lock(deviceMutex_);
+  if (!device_) return;
+  if (device_->Pause() != kMmSysErrNoError) Show(u"Pause Error");
+}
+
+void WaveOutDevice::Restart() {
+  std::lock_guard lock(deviceMutex_);
+  if (!device_) return;
+  if (device_->Restart() != kMmSysErrNoError) Show(u"Restart Error");
+}
+
 void WaveOutDevice::Close() {
   if (!IsOpen()) return;
   bufferReturned_.WaitUntil([this] { return freeCount_.load() >= ring_.count(); });

@@ -49,6 +49,10 @@ class WaveOutDevice {
   // Hands every queued buffer back at once (a writer waiting in Write goes on); "Reset
   // Error" on failure. Any thread; nothing to do when no device is open.
   void Reset();
+  // Holds playback where it is, the queued buffers kept ("Pause Error" on failure), and
+  // goes on from there ("Restart Error"). Any thread; nothing to do when no device is open.
+  void Pause();
+  void Restart();
   // Waits until every sent buffer has come back, unprepares them and closes the device.
   void Close();
   bool IsOpen() const;

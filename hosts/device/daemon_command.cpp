@@ -5,6 +5,7 @@
 #include "daemon/device_daemon.h"
 #include "daemon/notification_scheduler.h"
 #include "daemon/program_launcher.h"
+#include "platform/audio_backends.h"
 #include "platform/clock_settings.h"
 #include "platform/daemon.h"
 #include "platform/device.h"
@@ -66,8 +67,14 @@ int DaemonCommand(const std::string& deviceDir) {
   if (!recovered.empty()) log(recovered);
 
   ProgramLauncher launcher(*fs, *processes);
+  // The speaker of the device's audio service, for the notifications that only sound.
+  std::unique_ptr<AudioSystem> audio = MakeAudioSystem(config, deviceDir, &error);
+  if (!audio) log("no speaker for notification sounds: " + error);
+  std::unique_ptr<NotificationSound> sound =
+      audio ? std::make_unique<NotificationSound>(*fs, *audio) : nullptr;
   DeviceDaemon daemon(*host, *clock);
-  daemon.Add(std::make_unique<NotificationScheduler>(*notifications, *clock, launcher, log));
+  daemon.Add(
+      std::make_unique<NotificationScheduler>(*notifications, *clock, launcher, log, sound.get()));
   return daemon.Run();
 }
 

@@ -44,7 +44,7 @@ bool ParseScale(const std::string& text, int* scale) {
 bool ParseCommandLine(int argc, char** argv, ProgramKind kind, CommandLine* line,
                       std::string* error) {
   *line = CommandLine{};
-  const bool windows = kind == ProgramKind::kWindows;
+  const bool windows = kind != ProgramKind::kTool;
   struct Option {
     const char* name;
     const char* needs;
@@ -85,7 +85,7 @@ bool ParseCommandLine(int argc, char** argv, ProgramKind kind, CommandLine* line
       *error = "unknown option " + arg + takes;
       return false;
     }
-    if (windows) {
+    if (kind == ProgramKind::kWindows) {
       *error = "unexpected argument '" + arg + "'" + takes;
       return false;
     }

@@ -44,4 +44,8 @@ std::u16string NotificationCommandLine(const NotificationTrigger& trigger) {
                                                   : trigger.arguments;
 }
 
+bool IsSoundOnly(const RegisteredNotification& notification) {
+  return notification.user && notification.user->actionFlags == kNotificationActionSound;
+}
+
 }  // namespace plx

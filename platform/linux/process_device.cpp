@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "process_windows.h"
 
 namespace plx {
 namespace {
@@ -78,6 +79,14 @@ class DeviceProcesses : public Processes {
   std::unique_ptr<NamedMutex> CreateNamedMutex(const std::u16string& name, bool initialOwner,
                                                bool* existed, ErrorCode* error) override {
     return CreateNamedMutexIn(paths_.run, name, initialOwner, existed, error);
+  }
+
+  std::vector<ProgramWindow> ListTopLevelWindows() override {
+    return ListWindowsOfRunFolder(paths_.run);
+  }
+  std::u16string CurrentProgramFile() override { return RunningProgramFile(); }
+  bool SetCurrentThreadPriority(ThreadPriority priority) override {
+    return SetCallingThreadPriority(priority);
   }
 
  private:

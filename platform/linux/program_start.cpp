@@ -19,7 +19,9 @@ namespace plx {
 int RunWindowProgram(int argc, char** argv, const WindowProgram& program) {
   CommandLine line;
   std::string error;
-  if (!ParseCommandLine(argc, argv, ProgramKind::kWindows, &line, &error) ||
+  const ProgramKind kind =
+      program.runWithCommandLine ? ProgramKind::kWindowsWithCommandLine : ProgramKind::kWindows;
+  if (!ParseCommandLine(argc, argv, kind, &line, &error) ||
       !CheckDeviceFolder(line.device, &error)) {
     std::fprintf(stderr, "%s: %s\n", N(program.name).c_str(), error.c_str());
     return 2;
@@ -42,7 +44,14 @@ int RunWindowProgram(int argc, char** argv, const WindowProgram& program) {
   WindowPlatform platform = windows->Attach(device->platform());
   const Resources resources = program.resources(*platform.info);
   windows->ui().SetResources(&resources);
-  program.run(*device, platform);
+  if (program.runWithCommandLine) {
+    std::string commandLine;
+    for (const std::string& word : line.words)
+      commandLine += (commandLine.empty() ? "" : " ") + word;
+    program.runWithCommandLine(*device, platform, W(commandLine));
+  } else {
+    program.run(*device, platform);
+  }
   windows->ui().SetResources(nullptr);
   return 0;
 }

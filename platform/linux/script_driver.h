@@ -49,7 +49,7 @@
 //     menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
 //     menu separator
 //   panel up|down                                (the input panel)
-//   led off|on|blink
+//   led N off|on|blink                           (each of the device's LEDs, 0 and 1)
 //   end
 // KIND is ControlKindName's word; NAME is a control's accessible name
 // (Control::SetAccessibleName). Texts are UTF-8 in double quotes, with \n and \r for line

@@ -176,11 +176,16 @@ bool ShellImpl::BrowseForFolder(const std::u16string& title, const std::u16strin
   return true;
 }
 
-void ShellImpl::SetLed(LedMode mode) {
-  ui_.led = mode;
+void ShellImpl::SetLed(int led, LedMode mode) {
+  ui_.leds.Set(led, mode);
   ui_.UpdateShell();
 }
 
-LedMode ShellImpl::Led() const { return ui_.led; }
+LedMode ShellImpl::Led(int led) const { return ui_.leds.Get(led); }
+
+void ShellImpl::SwitchDisplayOn() {
+  ++displayOnRequests_;
+  std::fprintf(stderr, "Shell: display on\n");
+}
 
 }  // namespace plx

@@ -50,7 +50,7 @@ const char* LedName(LedMode mode) {
 //   popup X Y WIDTH HEIGHT                   (an open popup menu, in screen pixels)
 //   menu COMMAND "TEXT" enabled|disabled checked|unchecked [current]   (its items)
 // panel up|down                              (the input panel)
-// led off|on|blink
+// led N off|on|blink                         (each of the device's LEDs)
 // end
 std::string DumpWindow(Ui::Impl& ui, Window* window) {
   std::string out;
@@ -79,7 +79,9 @@ std::string DumpWindow(Ui::Impl& ui, Window* window) {
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
     DumpMenu(ui.screen, menu, out);
   out += std::string("panel ") + (ui.inputPanelRaised ? "up" : "down") + "\n";
-  out += std::string("led ") + LedName(ui.led) + "\nend\n";
+  for (int i = 0; i < kLedCount; ++i)
+    out += "led " + std::to_string(i) + " " + LedName(ui.leds.Get(i)) + "\n";
+  out += "end\n";
   return out;
 }
 

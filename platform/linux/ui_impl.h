@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "device_leds.h"
 #include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
@@ -130,7 +131,8 @@ struct Ui::Impl : public QObject {
   bool inputPanelRaised = false;
   // The window that raised the input panel: the panel goes down with it.
   WindowHandle inputPanelOwner = 0;
-  LedMode led = LedMode::kOff;
+  // The device's LEDs, kept in the run folder so every program shows the same.
+  DeviceLeds leds;
 
   ScriptDriver* script = nullptr;  // set while a script plays
   std::unique_ptr<BusLink> bus;    // null: windows of this process only

@@ -21,7 +21,9 @@ void TopBar::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(Qt::white);
   int right = ok ? OkRect().left() - 4 : width() - 4;
-  if (led != LedMode::kOff) {
+  // LED 0 nearest the right edge, LED 1 left of it; each only while lit.
+  for (LedMode led : leds) {
+    if (led == LedMode::kOff) continue;
     QRect dot(right - 10, 9, 8, 8);
     p.setBrush(led == LedMode::kOn ? QColor(0, 220, 0) : QColor(255, 160, 0));
     p.setPen(Qt::NoPen);

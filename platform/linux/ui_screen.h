@@ -18,7 +18,7 @@ class TopBar : public QWidget {
   TopBar(Ui::Impl& ui, QWidget* parent);
   QString title;
   bool ok = false;
-  LedMode led = LedMode::kOff;
+  LedMode leds[kLedCount] = {};
   QRect OkRect() const;
 
  protected:

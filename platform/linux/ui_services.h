@@ -49,8 +49,10 @@ class ShellImpl : public Shell {
   bool Beam(const std::u16string& path) override;
   bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
                        std::u16string* chosen) override;
-  void SetLed(LedMode mode) override;
-  LedMode Led() const override;
+  void SetLed(int led, LedMode mode) override;
+  LedMode Led(int led) const override;
+  void SwitchDisplayOn() override;
+  int DisplayOnRequests() const override { return displayOnRequests_; }
 
  private:
   // Runs on the user-interface thread for each card event.
@@ -65,6 +67,7 @@ class ShellImpl : public Shell {
   };
   std::map<int, Registration> drives_;
   int nextDriveId_ = 1;
+  int displayOnRequests_ = 0;
 };
 
 // Message boxes as real dialogs; under a script (or without a display) answered at once.

@@ -357,7 +357,7 @@ void Ui::Impl::UpdateShell() {
   TopBar* top = screen->topBar;
   top->title = fg ? ToQ(fg->Title()) : ToQ(options.programName);
   top->ok = fg && fg->impl()->titleOk;
-  top->led = led;
+  for (int i = 0; i < kLedCount; ++i) top->leds[i] = leds.Get(i);
   top->setVisible(TopBarShown());
   top->update();
 
@@ -670,6 +670,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Start(int& argc, char** argv,
       std::fprintf(stderr, "window bus: %s; the windows of other programs cannot be reached\n",
                    error.c_str());
   }
+  if (!u.options.runDir.empty()) u.leds.UseRunFolder(u.options.runDir, [&u] { u.UpdateShell(); });
   u.screen = new ScreenWidget(u, options.screen.screenWidth, options.screen.screenHeight);
   u.screen->show();
   u.screen->activateWindow();

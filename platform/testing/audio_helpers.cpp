@@ -99,8 +99,8 @@ class FaultyWaveOut : public WaveOut {
   WaveResult Write(WaveHeader* h) override {
     return faults_.write ? faults_.write : inner_->Write(h);
   }
-  WaveResult Pause() override { return inner_->Pause(); }
-  WaveResult Restart() override { return inner_->Restart(); }
+  WaveResult Pause() override { return faults_.pause ? faults_.pause : inner_->Pause(); }
+  WaveResult Restart() override { return faults_.restart ? faults_.restart : inner_->Restart(); }
   WaveResult Reset() override { return faults_.reset ? faults_.reset : inner_->Reset(); }
   WaveResult SetVolume(std::uint32_t level) override {
     return faults_.setVolume ? faults_.setVolume : inner_->SetVolume(level);

@@ -52,6 +52,8 @@ struct AudioFaults {
   WaveResult write = kMmSysErrNoError;
   WaveResult setVolume = kMmSysErrNoError;
   WaveResult reset = kMmSysErrNoError;  // both kinds of device
+  WaveResult pause = kMmSysErrNoError;
+  WaveResult restart = kMmSysErrNoError;
 };
 
 // Forwards to another audio system, except that the chosen calls fail with the chosen

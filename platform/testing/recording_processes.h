@@ -29,10 +29,23 @@ class RecordingProcesses : public Processes {
     }
     return CreateNamedMutexIn(runDir, name, initialOwner, existed, error);
   }
+  std::vector<ProgramWindow> ListTopLevelWindows() override {
+    ++windowListings;
+    return windows;
+  }
+  std::u16string CurrentProgramFile() override { return programFile; }
+  bool SetCurrentThreadPriority(ThreadPriority priority) override {
+    priorities.push_back(priority);
+    return true;
+  }
   std::vector<std::string> started;
   std::vector<std::string> commandLines;  // beside started, one each
   std::vector<std::string> installed;
   std::string runDir;  // where the named mutexes live; empty: CreateNamedMutex fails
+  std::vector<ProgramWindow> windows;  // what ListTopLevelWindows gives
+  int windowListings = 0;
+  std::u16string programFile = u"/bin/test-program";
+  std::vector<ThreadPriority> priorities;  // every SetCurrentThreadPriority, in order
 };
 
 }  // namespace plx::testing

@@ -206,6 +206,9 @@ TEST(DaemonProgram, KilledAndRestartedItFiresWhatPassedMeanwhileOnceAndNothingTw
   ASSERT_EQ(device.Plxdevice("start").status, 0);
   device.Add(kProbe, u"before", device.Now() + 3 * kSecond / 10);
   ASSERT_TRUE(device.WaitForProbeStarts(1)) << device.Log();
+  // The daemon notes a start after the program is on its way, which may be after the probe
+  // noted it: a kill before that line would take the line with it.
+  ASSERT_TRUE(device.WaitForLog("\"before\" started")) << device.Log();
   const int pid = device.Pid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGKILL), 0);

@@ -111,6 +111,10 @@ TEST(ProgramSettings, CommandLinesThatCannotBeRightAreRefused) {
       {"Flashgauge", "-x", "", "unknown option -x"},
       {"plxdevice", "--scale 2", "", "unknown option --scale"},
       {"Parlivox", "memo.wav", "", "unexpected argument 'memo.wav'"},
+      // The alarm player takes its command line, and the options beside it.
+      {"PlxAlarm", "AppRunToHandleNotification --fast", "", "unknown option --fast"},
+      {"PlxAlarm", "AppRunAfterTimeChange --scale 0", "",
+       "--scale 0: not a whole number from 1 to 8"},
       {"Parlivox", "--script", "", "--script needs a file"},
       // --device without a folder, at the end and before another option.
       {"Parlivox", "--device", "", "--device needs a folder"},

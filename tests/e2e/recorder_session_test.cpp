@@ -213,7 +213,7 @@ TEST(RecorderSession, AMicrophoneThatCannotOpenIsReportedAndNothingIsRecorded) {
   EXPECT_NE(shown.find("1137 label \"Recorded:\" hidden"), std::string::npos) << shown;
   EXPECT_NE(shown.find("1136 label \"Ready:\" shown"), std::string::npos) << shown;
   EXPECT_NE(shown.find("1106 label \"00:00:00\""), std::string::npos) << shown;
-  EXPECT_NE(shown.find("led off"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("led 0 off"), std::string::npos) << shown;
   // Back home, no recording is claimed.
   EXPECT_EQ(run.output.find("row 0", home), std::string::npos) << run.output;
   EXPECT_TRUE(RecorderDevice::Files(device.CardRecordFolder()).empty()) << run.output;

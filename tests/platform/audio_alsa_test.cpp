@@ -81,6 +81,30 @@ TEST(AlsaAudio, NullDevicePlaysAndHandsEveryBufferBack) {
   }
 }
 
+TEST(AlsaAudio, NullDeviceHoldsBuffersWhilePausedAndPlaysThemAfterRestart) {
+  auto audio = NullAlsa();
+  Counter counter;
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(audio->OpenWaveOut(&out, kWaveMapper, WaveFormat::Pcm(8000, 8), &Counter::Function,
+                               counter.instance()),
+            kMmSysErrNoError)
+      << audio->LastErrorDetail();
+  ASSERT_EQ(out->Pause(), kMmSysErrNoError);
+  std::vector<std::uint8_t> data(800, 0x80);
+  WaveHeader header;
+  header.data = data.data();
+  header.bufferLength = 800;
+  ASSERT_EQ(out->PrepareHeader(&header), kMmSysErrNoError);
+  ASSERT_EQ(out->Write(&header), kMmSysErrNoError);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(counter.done.load(), 0);  // a tenth of a second of audio, held
+  EXPECT_EQ(out->Close(), kWaveErrStillPlaying);
+  ASSERT_EQ(out->Restart(), kMmSysErrNoError);
+  counter.WaitFor(1);
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  EXPECT_EQ(out->Pause(), kMmSysErrInvalidHandle);  // closed
+}
+
 TEST(AlsaAudio, OpenOfAMissingDeviceFailsWithACode) {
   AlsaAudioOptions options;
   options.capture = "hw:97";

@@ -341,6 +341,34 @@ TEST_P(VirtualAudioQueue, EveryBufferComesBackOnceWhileAnotherThreadControlsTheD
   EXPECT_LE(played->Bytes().size(), kWrites * 128u);
 }
 
+TEST(VirtualAudio, RenderRestartPlaysWhatThePauseHeldInOrder) {
+  auto played = std::make_shared<PlayedAudio>();
+  VirtualAudioOptions options;
+  options.sink = testing::MemorySink(played);
+  auto audio = MakeVirtualAudio(options);
+  Callbacks calls;
+  std::unique_ptr<WaveOut> out;
+  ASSERT_EQ(
+      audio->OpenWaveOut(&out, 0, WaveFormat::Pcm(8000, 8), &Callbacks::Function, calls.instance()),
+      kMmSysErrNoError);
+  Buffers buffers(2, 512);
+  buffers.data[0] = PositionBytes(0, 512);
+  buffers.data[1] = PositionBytes(512, 512);
+  for (int i = 0; i < 2; ++i) buffers.headers[i].data = buffers.data[i].data();
+  ASSERT_EQ(out->PrepareHeader(&buffers.headers[0]), kMmSysErrNoError);
+  ASSERT_EQ(out->Write(&buffers.headers[0]), kMmSysErrNoError);
+  calls.Next();  // plays while running
+  ASSERT_EQ(out->Pause(), kMmSysErrNoError);
+  ASSERT_EQ(out->PrepareHeader(&buffers.headers[1]), kMmSysErrNoError);
+  ASSERT_EQ(out->Write(&buffers.headers[1]), kMmSysErrNoError);
+  EXPECT_EQ(out->Close(), kWaveErrStillPlaying);  // held by the pause
+  EXPECT_EQ(played->Bytes(), PositionBytes(0, 512));
+  ASSERT_EQ(out->Restart(), kMmSysErrNoError);
+  calls.Next();
+  ASSERT_EQ(out->Close(), kMmSysErrNoError);
+  EXPECT_EQ(played->Bytes(), PositionBytes(0, 1024));
+}
+
 struct OpenCase {
   const char* name;
   bool render;

@@ -15,3 +15,7 @@ add_dependencies(window_bus_test window_bus_peer)
 # The store's file tests reach its SQLite opening and run a second process.
 target_include_directories(store_files_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
 target_link_libraries(store_files_test PRIVATE SQLite::SQLite3)
+
+# The device's LEDs are the Linux implementation's file in the run folder.
+target_include_directories(device_leds_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux)
+target_link_libraries(device_leds_test PRIVATE Qt6::Core)

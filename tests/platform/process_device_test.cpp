@@ -1,7 +1,9 @@
 // Starting a device's programs: the command line arrives whole as the program's one
 // argument, and no path walks out of the device's file system.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -84,6 +86,28 @@ TEST(DeviceProcesses, NamedMutexesLiveInTheRunFolder) {
   EXPECT_TRUE(std::filesystem::exists(f.paths.run + "/mutex-parlivoxmutex"));
   EXPECT_TRUE(f.processes->CreateNamedMutex(u"PARLIVOXMUTEX", false, &existed, nullptr));
   EXPECT_TRUE(existed);
+}
+
+TEST(DeviceProcesses, TheRunningProgramKnowsItsFile) {
+  ProcessFixture f;
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(f.processes->CurrentProgramFile(), std::u16string(path, path + n));
+}
+
+// A thread goes to the lowest priority the host lets it come back from, and back.
+TEST(DeviceProcesses, AThreadLowersItsPriorityAndTakesItBack) {
+  ProcessFixture f;
+  std::thread([&] {
+    ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    ASSERT_TRUE(f.processes->SetCurrentThreadPriority(ThreadPriority::kLowest));
+    const int lowered = sched_getscheduler(0);
+    EXPECT_TRUE(lowered == SCHED_IDLE || lowered == SCHED_BATCH) << lowered;
+    EXPECT_TRUE(f.processes->SetCurrentThreadPriority(ThreadPriority::kNormal));
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+  }).join();
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "only the calling thread";
 }
 
 }  // namespace

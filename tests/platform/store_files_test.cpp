@@ -1,8 +1,10 @@
 // The object store's files: who may read them, and what a user is told when the file
 // cannot serve as a store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,6 +77,44 @@ TEST(StoreFiles, AreTheUsersAloneWhateverTheUmaskOrTheirModeBefore) {
     EXPECT_EQ(ModeOf(path + "-wal"), c.expected) << c.what;
     EXPECT_EQ(ModeOf(path + "-shm"), c.expected) << c.what;
   }
+}
+
+// Whether a process other than this one would find the byte at offset of file locked by
+// this one (a fork asks, as another program opening the store would).
+bool LockedForOthers(const std::string& file, off_t offset) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    if (fd < 0 || fcntl(fd, F_GETLK, &lock) != 0) _exit(2);
+    _exit(lock.l_type == F_UNLCK ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// SQLite marks a live connection with a read lock on one byte of the -shm file (offset
+// 128); a program that finds it free takes itself for the first and resets the file under
+// the others, whose mapping of it then faults. Opening a second connection in the same
+// process (the store and the notifications, say) must not drop the first one's mark.
+TEST(StoreFiles, ASecondOpenInOneProcessKeepsTheFirstConnectionsLocks) {
+  testing::TempDir dir;
+  const std::string path = dir / "objectstore.db";
+  auto first = OpenObjectStore(path, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->CreateDatabase(u"Kept", 0, {}, nullptr), kErrorSuccess);
+  first->ListDatabases();
+  constexpr off_t kLiveConnectionByte = 128;
+  ASSERT_TRUE(LockedForOthers(path + "-shm", kLiveConnectionByte));
+
+  auto second = OpenObjectStore(path, nullptr, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(LockedForOthers(path + "-shm", kLiveConnectionByte));
 }
 
 TEST(StoreFiles, AStoreOfAnotherUserIsLeftAsItIs) {

@@ -133,7 +133,8 @@ TEST_F(DialogTest, DumpShowsEveryControlOfTheTemplate) {
             "    item 1 \"SDCard\"\n"
             "  1024 trackbar \"0\" shown enabled unchecked\n"
             "panel down\n"
-            "led off\n"
+            "led 0 off\n"
+            "led 1 off\n"
             "end\n");
 }
 

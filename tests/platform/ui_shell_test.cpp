@@ -1,4 +1,4 @@
-// The shell's parts: top bar, full screen, input panel, LED and application keys.
+// The shell's parts: top bar, full screen, input panel, LEDs and application keys.
 #include <gtest/gtest.h>
 
 #include "faulty_file_system.h"
@@ -62,18 +62,26 @@ TEST_F(ShellTest, InputPanelIsDrawnWhileRaisedAndItsButtonToggles) {
   EXPECT_EQ(ScreenAt(2, 300 - 80 + 30), Rgb(255, 255, 255));
 }
 
-TEST_F(ShellTest, LedStateIsDumped) {
+TEST_F(ShellTest, BothLedsAreDumpedAndOtherNumbersAreIgnored) {
   Window window(ui());
   ASSERT_TRUE(window.Create(u"Alarm", u"Alarm", Rect::At(0, 26, 240, 294)));
   struct Case {
+    int led;
     LedMode mode;
-    const char* line;
+    const char* lines;
   } cases[] = {
-      {LedMode::kBlink, "led blink\n"}, {LedMode::kOn, "led on\n"}, {LedMode::kOff, "led off\n"}};
+      {0, LedMode::kBlink, "led 0 blink\nled 1 off\n"},
+      {1, LedMode::kOn, "led 0 blink\nled 1 on\n"},
+      {0, LedMode::kOff, "led 0 off\nled 1 on\n"},
+      {2, LedMode::kOn, "led 0 off\nled 1 on\n"},
+      {-1, LedMode::kOn, "led 0 off\nled 1 on\n"},
+      {1, LedMode::kOff, "led 0 off\nled 1 off\n"},
+  };
   for (const Case& c : cases) {
-    shell().SetLed(c.mode);
-    EXPECT_EQ(shell().Led(), c.mode);
-    EXPECT_NE(Dump().find(c.line), std::string::npos) << c.line;
+    shell().SetLed(c.led, c.mode);
+    const bool exists = c.led == 0 || c.led == 1;
+    EXPECT_EQ(shell().Led(c.led), exists ? c.mode : LedMode::kOff);
+    EXPECT_NE(Dump().find(c.lines), std::string::npos) << c.lines << Dump();
   }
 }
 

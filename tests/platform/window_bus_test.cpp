@@ -20,6 +20,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/device.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "temp_dir.h"
 #include "window_bus_peer_messages.h"
@@ -296,6 +298,31 @@ TEST_F(WindowBusTest, WindowsOfAKilledPeerAreNotFoundAndItsFilesGo) {
   EXPECT_TRUE(FilesOf(pid).empty());
   // Our own entry is still there.
   EXPECT_EQ(bus_->FindWindow(u"Main", u"BusTest"), window_);
+}
+
+// The device's Processes list what the window table holds, with each window's program
+// file, for every live process of the device (this one's included).
+TEST_F(WindowBusTest, TheDevicesProcessesListEveryProgramsWindowsWithItsProgramFile) {
+  const DevicePaths paths = DevicePaths::For(dir_.path());
+  ASSERT_EQ(paths.run, runDir_);
+  std::unique_ptr<Processes> processes = MakeDeviceProcesses(paths);
+  auto peer = StartPeer({"Dialog:PlxAlarm", "Menu:Options"});
+  const WindowHandle peerMenu = bus_->FindWindow(u"Menu", u"Options");
+
+  const ProgramWindow ours{window_, u"window_bus_test", u"Main", u"BusTest"};
+  const std::u16string peerFile = W(PLX_BIN_DIR "/window_bus_peer");
+  const std::vector<ProgramWindow> theirs = {{peerWindow_, peerFile, u"Dialog", u"PlxAlarm"},
+                                             {peerMenu, peerFile, u"Menu", u"Options"}};
+  std::vector<ProgramWindow> expected;
+  if (getpid() < peer->pid()) expected.push_back(ours);
+  expected.insert(expected.end(), theirs.begin(), theirs.end());
+  if (getpid() > peer->pid()) expected.push_back(ours);
+  EXPECT_EQ(processes->ListTopLevelWindows(), expected);
+
+  peer->Kill();
+  EXPECT_EQ(processes->ListTopLevelWindows(), std::vector<ProgramWindow>{ours});
+  bus_.reset();
+  EXPECT_TRUE(processes->ListTopLevelWindows().empty());
 }
 
 TEST_F(WindowBusTest, PeerThatQuitsRemovesItsFiles) {

@@ -215,12 +215,18 @@ void RecordScreenController::OnAlarmPlayerQuery() {
 // ---------------------------------------------------------------------------------------
 // Platform bits
 
-void RecordScreenController::LedOn() {
-  const bool blinks = platform_.info->oemInfo == u"TOSHIBA e750";
-  services_.shell->SetLed(blinks ? LedMode::kBlink : LedMode::kOn);
+// The recording LED: LED 1 on a handheld that has its own for it, else LED 0, which
+// blinks on one model.
+int RecordScreenController::RecordingLed() const {
+  return platform_.info->oemInfo == u"Palm Treo 800w" ? 1 : 0;
 }
 
-void RecordScreenController::LedOff() { services_.shell->SetLed(LedMode::kOff); }
+void RecordScreenController::LedOn() {
+  const bool blinks = platform_.info->oemInfo == u"TOSHIBA e750";
+  services_.shell->SetLed(blinks ? 0 : RecordingLed(), blinks ? LedMode::kBlink : LedMode::kOn);
+}
+
+void RecordScreenController::LedOff() { services_.shell->SetLed(RecordingLed(), LedMode::kOff); }
 
 void RecordScreenController::Beep() {
   if (services_.settings->beepOnRec && services_.sounds) services_.sounds->WarningBeep();

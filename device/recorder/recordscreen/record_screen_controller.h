@@ -207,6 +207,7 @@ class RecordScreenController {
 
   void LedOn();
   void LedOff();
+  int RecordingLed() const;
   void Beep();
   void PlaySound(std::u16string_view name);
   void Sleep(int ms);

@@ -6,8 +6,13 @@
 namespace plx::host {
 
 NotificationScheduler::NotificationScheduler(Notifications& notifications, const Clock& clock,
-                                             ProgramLauncher& launcher, DaemonLog log)
-    : notifications_(notifications), clock_(clock), launcher_(launcher), log_(std::move(log)) {}
+                                             ProgramLauncher& launcher, DaemonLog log,
+                                             NotificationSound* sound)
+    : notifications_(notifications),
+      clock_(clock),
+      launcher_(launcher),
+      log_(std::move(log)),
+      sound_(sound) {}
 
 std::optional<FileTime> NotificationScheduler::Run(DaemonWake) {
   for (const RegisteredNotification& n : notifications_.FireDue(clock_.LocalFileTime())) Fire(n);
@@ -19,12 +24,25 @@ std::optional<FileTime> NotificationScheduler::Run(DaemonWake) {
 }
 
 void NotificationScheduler::Fire(const RegisteredNotification& n) {
+  if (IsSoundOnly(n)) {
+    Sound(n);
+    return;
+  }
   const Launch launch = launcher_.Start(n.trigger.application, n.commandLine);
   std::string line = "notification " + std::to_string(n.handle) + " of " +
                      FormatSystemTime(n.trigger.startTime) + ": " + N(n.trigger.application);
   if (launch.program != n.trigger.application) line += " -> " + N(launch.program);
   line += " \"" + N(launch.commandLine) + "\"";
   log_(launch.started ? line + " started" : line + " not started: " + launch.why);
+}
+
+void NotificationScheduler::Sound(const RegisteredNotification& n) {
+  std::string line = "notification " + std::to_string(n.handle) + " of " +
+                     FormatSystemTime(n.trigger.startTime) + ": sound " + N(n.user->sound);
+  const std::string why = sound_ ? sound_->Play(n.user->sound) : "no speaker";
+  log_(why.empty() ? line + " played" : line + " not played: " + why);
+  // Its whole work is done: nothing will handle it later.
+  notifications_.ClearUserNotification(n.handle);
 }
 
 }  // namespace plx::host

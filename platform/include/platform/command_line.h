@@ -10,15 +10,17 @@
 namespace plx {
 
 enum class ProgramKind {
-  kWindows,  // Parlivox, Flashgauge: no words besides the options
-  kTool,     // plxdevice: command words follow the options
+  kWindows,                 // Parlivox, Flashgauge: no words besides the options
+  kWindowsWithCommandLine,  // PlxAlarm: the options, and the command line it was started with
+  kTool,                    // plxdevice: command words follow the options
 };
 
 struct CommandLine {
   std::string device;              // the device folder
   std::string script;              // --script FILE; empty: none given
   int scale = 0;                   // --scale N; 0: none given
-  std::vector<std::string> words;  // the words that are not options, in order (kTool)
+  std::vector<std::string> words;  // the words that are not options, in order (kTool and
+                                   // kWindowsWithCommandLine)
 };
 
 // False on a bad command line, with *error saying what is wrong ("--scale 0: not a whole

@@ -53,6 +53,13 @@ struct NotificationTrigger {
   SystemTime endTime;          // all zero: none
 };
 
+// Action flags of the user part, combined with |.
+inline constexpr std::uint32_t kNotificationActionLed = 0x01;
+inline constexpr std::uint32_t kNotificationActionVibrate = 0x02;
+inline constexpr std::uint32_t kNotificationActionDialog = 0x04;
+inline constexpr std::uint32_t kNotificationActionSound = 0x08;
+inline constexpr std::uint32_t kNotificationActionRepeat = 0x10;
+
 // What the user is shown when the notification fires.
 struct UserNotification {
   std::uint32_t actionFlags = 0;
@@ -100,6 +107,10 @@ class Notifications {
   // starts their programs.
   virtual std::vector<RegisteredNotification> FireDue(FileTime now) = 0;
 };
+
+// A notification whose only action is its sound: when it fires the device plays the
+// sound (the user part's sound file, at most maxSound) and starts no program.
+bool IsSoundOnly(const RegisteredNotification& notification);
 
 // kErrorSuccess when trigger may be registered, else the error SetUserNotification gives.
 ErrorCode CheckNotificationTrigger(const NotificationTrigger& trigger);

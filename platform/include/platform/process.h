@@ -8,6 +8,9 @@
 // handheld hands a program as one text reaches it as its one argument (none when the
 // command line is empty), unsplit, so that blanks and quotes arrive as they were given.
 //
+// The top-level windows of the device's running programs come from the window table, each
+// with the program file of the process that owns it (the running executable's path).
+//
 // A named mutex is known to every process of the device by its name, compared ignoring
 // case. It exists while any process holds a handle to it; it is owned by one thread at a
 // time, recursively (each Wait of the owner needs its Release). A process that ends
@@ -18,8 +21,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
+#include "platform/window_handle.h"
 
 namespace plx {
 
@@ -43,6 +48,19 @@ class NamedMutex {
 
 inline constexpr std::uint32_t kMutexWaitForever = 0xFFFFFFFF;
 
+// A top-level window of a running program of the device.
+struct ProgramWindow {
+  WindowHandle handle = 0;
+  std::u16string programFile;  // the owning process's program file (a host path)
+  std::u16string className;
+  std::u16string title;
+  bool operator==(const ProgramWindow& other) const = default;
+};
+
+// How eagerly the scheduler runs a thread: its own level, or only when nothing else
+// of the device wants to run.
+enum class ThreadPriority { kNormal, kLowest };
+
 // The longest name a mutex may have, in UTF-16 code units.
 inline constexpr std::size_t kMaxMutexName = 260;
 
@@ -65,6 +83,15 @@ class Processes {
   virtual std::unique_ptr<NamedMutex> CreateNamedMutex(const std::u16string& name,
                                                        bool initialOwner, bool* existed,
                                                        ErrorCode* error) = 0;
+
+  // Every top-level window of the device's live programs, this one's included: by
+  // ascending process id, each program's in the order it opened them. Empty when the
+  // window table cannot be read. Any thread.
+  virtual std::vector<ProgramWindow> ListTopLevelWindows() = 0;
+  // The program file of the running program, as ListTopLevelWindows gives its windows'.
+  virtual std::u16string CurrentProgramFile() = 0;
+  // Sets the calling thread's priority; false when the platform refused.
+  virtual bool SetCurrentThreadPriority(ThreadPriority priority) = 0;
 };
 
 // The programs of a device folder; paths must outlive the returned object.

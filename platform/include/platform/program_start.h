@@ -23,9 +23,14 @@ struct WindowProgram {
   std::function<Resources(const DeviceInfo& screen)> resources;
   // The program itself, on its open device and its context with windows.
   std::function<void(Device& device, WindowPlatform& platform)> run;
+  // In place of run, for a program the device starts with a command line (the alarm
+  // player): the words after the options, joined by blanks (the device hands it one).
+  std::function<void(Device& device, WindowPlatform& platform, const std::u16string& commandLine)>
+      runWithCommandLine;
 };
 
-// Parses the command line (ProgramKind::kWindows) and checks the device folder; a
+// Parses the command line (ProgramKind::kWindows, or kWindowsWithCommandLine for a
+// program with runWithCommandLine) and checks the device folder; a
 // command line or a device that cannot be right starts nothing: "NAME: ERROR" on standard
 // error and 2. A device that will not open is reported (start_failure.h): 1. Otherwise
 // starts the device daemon if the program needs it, attaches the window system to the

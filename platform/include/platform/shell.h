@@ -1,6 +1,7 @@
 // The handheld's shell: the top bar and the bottom menu bar around the program's
 // windows, full-screen requests, the input panel, application-key associations, storage
-// card notifications, the notification LED and opening documents.
+// card notifications, the device's LEDs, the display power and opening
+// documents.
 // All calls are for the user-interface thread.
 #pragma once
 
@@ -31,6 +32,9 @@ struct DriveChange {
 inline constexpr unsigned kMsgDriveChange = 0x8101;
 
 enum class LedMode { kOff, kOn, kBlink };
+// The device's LEDs: 0 the notification LED, 1 the second one (a recording LED on some
+// handhelds, the vibration signal on others).
+inline constexpr int kLedCount = 2;
 
 class Shell {
  public:
@@ -79,9 +83,17 @@ class Shell {
   virtual bool BrowseForFolder(const std::u16string& title, const std::u16string& initial,
                                std::u16string* chosen) = 0;
 
-  // The notification LED, drawn in the top bar and shown in the script's dump.
-  virtual void SetLed(LedMode mode) = 0;
-  virtual LedMode Led() const = 0;
+  // The device's LEDs (0 to kLedCount - 1; another number does nothing and reads off).
+  // They belong to the device, not to a program: every program's top bar draws them and
+  // every program's dump shows them, whichever program set them.
+  virtual void SetLed(int led, LedMode mode) = 0;
+  virtual LedMode Led(int led) const = 0;
+
+  // Switches the display on (the handheld's display power request, power state on), as a
+  // program does that wakes the handheld for the user. The device's screen is never off:
+  // it counts the requests and says each on standard error, "Shell: display on".
+  virtual void SwitchDisplayOn() = 0;
+  virtual int DisplayOnRequests() const = 0;
 };
 
 }  // namespace plx

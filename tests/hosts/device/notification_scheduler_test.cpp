@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio_helpers.h"
+#include "platform/audio_backends.h"
 #include "scheduler_fixture.h"
 
 namespace plx::host {
@@ -117,6 +119,66 @@ TEST(NotificationScheduler, AProgramThatCannotStartIsLoggedAndTheOthersStillStar
             std::string::npos)
       << f.log[2];
   for (const RegisteredNotification& n : f.notifications->List()) EXPECT_TRUE(n.fired);
+}
+
+}  // namespace
+}  // namespace plx::host
+
+namespace plx::host {
+namespace {
+
+// A sound-only notification is heard through the device's speaker and starts nothing; a
+// sound file that is missing or no PCM WAV file is logged and never played.
+TEST(NotificationScheduler, SoundOnlyNotificationsPlayTheirSoundInsteadOfAProgram) {
+  std::vector<std::uint8_t> pcm = {'R', 'I', 'F',  'F',  44,  0,   0,    0,    'W', 'A', 'V',
+                                   'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                                   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F, 0,   0,   1,
+                                   0,   8,   0,    'd',  'a', 't', 'a',  8,    0,   0,   0};
+  const std::vector<std::uint8_t> audio = {1, 2, 3, 4, 5, 6, 7, 8};
+  pcm.insert(pcm.end(), audio.begin(), audio.end());
+  std::vector<std::uint8_t> noRate = pcm;
+  noRate[24] = noRate[25] = 0;
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::uint8_t>> file;
+    std::vector<std::uint8_t> heard;
+    const char* logEnd;
+  } cases[] = {
+      {"Pcm", pcm, audio, "sound \\notify.wav played"},
+      {"Missing", std::nullopt, {}, "not played: cannot open \\notify.wav"},
+      {"RateZero", noRate, {}, "not played: \\notify.wav: not a PCM sound of 8 or 16 bits"},
+      {"Noise",
+       std::vector<std::uint8_t>(300, 0x5A),
+       {},
+       "not played: \\notify.wav: not a WAV file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SchedulerFixture f;
+    if (c.file) f.fs.SetFile(u"\\notify.wav", *c.file);
+    auto played = std::make_shared<testing::PlayedAudio>();
+    VirtualAudioOptions options;
+    options.sink = testing::MemorySink(played);
+    auto speaker = MakeVirtualAudio(options);
+    NotificationSound sound(f.fs, *speaker);
+    NotificationTrigger trigger;
+    trigger.kind = kNotificationTime;
+    trigger.application = kAlarmShortcut;
+    trigger.startTime = At(9, 0);
+    UserNotification user;
+    user.actionFlags = kNotificationActionSound;
+    user.sound = u"\\notify.wav";
+    user.maxSound = 200;
+    NotificationHandle handle = 0;
+    ASSERT_EQ(f.notifications->SetUserNotification(0, trigger, &user, &handle), kErrorSuccess);
+    NotificationScheduler scheduler(*f.notifications, f.clock, f.launcher, f.logSink, &sound);
+    EXPECT_EQ(scheduler.Run(DaemonWake::kStart), std::nullopt);
+    EXPECT_TRUE(f.processes.started.empty());
+    EXPECT_EQ(played->Bytes(), c.heard);
+    ASSERT_EQ(f.log.size(), 1u);
+    EXPECT_TRUE(f.log[0].ends_with(c.logEnd)) << f.log[0];
+    EXPECT_TRUE(f.notifications->List().empty()) << "a played sound leaves nothing to handle";
+  }
 }
 
 }  // namespace

@@ -256,6 +256,27 @@ TEST(WaveOutDevice, ResetFromAnotherThreadReleasesAWaitingWriter) {
   EXPECT_LT(rig.played->Bytes().size(), 3u * 4096u);
 }
 
+TEST(WaveOutDevice, PauseHoldsTheSentBuffersAndRestartPlaysThemOn) {
+  Rig rig;
+  WaveOutDevice device(rig.platform);
+  device.Pause();  // no device: nothing to do, nothing shown
+  device.Restart();
+  ASSERT_TRUE(device.Allocate(1024, 2));
+  ASSERT_EQ(device.Open(WaveFormat::Pcm(8000, 8), 0), kMmSysErrNoError);
+  device.Pause();
+  ASSERT_TRUE(device.Write(PositionBytes(0, 1024).data(), 1024));
+  ASSERT_TRUE(device.Write(PositionBytes(1024, 100).data(), 100));
+  // The paused device keeps the sent buffer: nothing played, one buffer out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(rig.played->Bytes().empty());
+  EXPECT_EQ(device.freeCount(), 1u);
+  device.Restart();
+  ASSERT_TRUE(device.Flush());
+  device.Close();
+  EXPECT_EQ(rig.played->Bytes(), PositionBytes(0, 1124));
+  EXPECT_TRUE(rig.Messages().empty());
+}
+
 TEST(WaveOutDevice, SetVolumeReachesTheDevice) {
   Rig rig;
   WaveOutDevice device(rig.platform);
@@ -319,6 +340,8 @@ TEST(WaveOutDevice, DeviceErrorsShowTheirMessagesAndNeverHang) {
        faults([](auto& f) { f.setVolume = kMmSysErrNotSupported; }),
        {"Set Volume Error"}},
       {"ResetFails", faults([](auto& f) { f.reset = kMmSysErrError; }), {"Reset Error"}},
+      {"PauseFails", faults([](auto& f) { f.pause = kMmSysErrError; }), {"Pause Error"}},
+      {"RestartFails", faults([](auto& f) { f.restart = kMmSysErrError; }), {"Restart Error"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,6 +353,8 @@ TEST(WaveOutDevice, DeviceErrorsShowTheirMessagesAndNeverHang) {
     EXPECT_EQ(opened, c.faults.openOut);
     EXPECT_EQ(device.Write(PositionBytes(0, 2048).data(), 2048), opened == kMmSysErrNoError);
     device.SetVolume(0xFFFFFFFF);
+    device.Pause();
+    device.Restart();
     device.Reset();
     device.Close();
     EXPECT_FALSE(device.IsOpen());

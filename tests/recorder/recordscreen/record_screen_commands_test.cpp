@@ -631,16 +631,22 @@ TEST_F(RecordScreenTest, NewRecordingNamedByTheSettingsTemplate) {
 namespace plx::testing {
 namespace {
 
-TEST_F(RecordScreenTest, TheRecordingLedBlinksOnTheHandheldThatOnlyBlinks) {
-  const std::pair<const char16_t*, LedMode> cases[] = {{u"TOSHIBA e750", LedMode::kBlink},
-                                                       {u"Palm Treo 800w", LedMode::kOn},
-                                                       {u"TOSHIBA e750 ", LedMode::kOn}};
-  for (const auto& [oem, led] : cases) {
-    info_.oemInfo = oem;
+TEST_F(RecordScreenTest, TheRecordingLedIsLedOneOnTheTreoAndBlinksOnTheHandheldThatOnlyBlinks) {
+  struct Case {
+    const char16_t* oem;
+    LedMode led0, led1;  // while recording
+  } cases[] = {{u"TOSHIBA e750", LedMode::kBlink, LedMode::kOff},
+               {u"Palm Treo 800w", LedMode::kOff, LedMode::kOn},
+               {u"Palm Treo 800w ", LedMode::kOn, LedMode::kOff},
+               {u"TOSHIBA e750 ", LedMode::kOn, LedMode::kOff}};
+  for (const Case& c : cases) {
+    info_.oemInfo = c.oem;
     OpenScreen(ScreenMode::Record, "new.WAV", false, kRecPlusNewFile);
-    EXPECT_EQ(shell_.led, led) << N(oem);
+    EXPECT_EQ(shell_.led, c.led0) << N(c.oem);
+    EXPECT_EQ(shell_.led1, c.led1) << N(c.oem);
     Press(HardwareButton::DownNavPad);
-    EXPECT_EQ(shell_.led, LedMode::kOff) << N(oem);
+    EXPECT_EQ(shell_.led, LedMode::kOff) << N(c.oem);
+    EXPECT_EQ(shell_.led1, LedMode::kOff) << N(c.oem);
     transport_->running = false;
   }
 }

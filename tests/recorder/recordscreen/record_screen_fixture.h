@@ -238,9 +238,12 @@ class LedShell : public Shell {
   bool BrowseForFolder(const std::u16string&, const std::u16string&, std::u16string*) override {
     return false;
   }
-  void SetLed(LedMode mode) override { led = mode; }
-  LedMode Led() const override { return led; }
-  LedMode led = LedMode::kOff;
+  void SetLed(int number, LedMode mode) override { (number == 1 ? led1 : led) = mode; }
+  LedMode Led(int number) const override { return number == 1 ? led1 : led; }
+  void SwitchDisplayOn() override {}
+  int DisplayOnRequests() const override { return 0; }
+  LedMode led = LedMode::kOff;   // LED 0
+  LedMode led1 = LedMode::kOff;  // LED 1
   bool panelRaised = false;
   std::vector<std::string> emailed;
   std::vector<std::string> beamed;
