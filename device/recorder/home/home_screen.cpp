@@ -9,6 +9,7 @@
 #include "recorder/help/help_screens.h"
 #include "recorder/home/file_information.h"
 #include "recorder/home/home_screen_ids.h"
+#include "recorder/recordscreen/record_screen_ids.h"
 #include "recorder/shell/button_hot_keys.h"
 #include "recorder/shell/keypad_icons.h"
 #include "recorder/shell/recorder_run.h"
@@ -210,6 +211,15 @@ std::intptr_t HomeScreen::OnMessage(unsigned message, std::uintptr_t w, std::int
       RedrawAll();
       return 0;
     case kMsgModeQuery: {
+      // While the record/playback screen is open, it answers (and says the audio circuit
+      // is in use when it records or plays).
+      if (recordScreenOpen_) {
+        const WindowHandle screen = ui().FindWindow(u"", recordscreen::kRecordScreenCaption);
+        if (screen != 0 && ui().FromHandle(screen) != nullptr) {
+          ui().SendMessage(screen, kMsgModeQuery, w, l);
+          return 0;
+        }
+      }
       const WindowHandle player = ui().FindWindow(u"", kAlarmPlayerName);
       if (player != 0) {
         ui().SendMessage(player, kMsgModeQuery, 0, static_cast<std::intptr_t>(recording_.mode));

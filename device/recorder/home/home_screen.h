@@ -221,6 +221,7 @@ class HomeScreen : public Dialog,
   bool actionKeyDown_ = false;
   bool popupOpen_ = false;
   bool alarmsOpen_ = false;
+  bool recordScreenOpen_ = false;  // OpenRecordScreen runs it
   std::optional<Deferred> deferred_;
   int driveRegistration_ = 0;
   int driveRegistrations_ = 0;

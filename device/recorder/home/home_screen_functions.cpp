@@ -170,7 +170,9 @@ void HomeScreen::OpenRecordScreen(bool listedFile, bool samePlayRow) {
     entry = list_->CurrentEntry();
     rememberedRow = list_->currentRow();
   }
+  recordScreenOpen_ = true;
   const int result = hooks.runRecordScreen ? hooks.runRecordScreen(*this, title, entry) : 0;
+  recordScreenOpen_ = false;
   if (result == 2) {
     SelectStorage(static_cast<int>(StorageLocation::InternalMemory));
     folders_->ChangeStorageLocation(static_cast<int>(StorageLocation::InternalMemory));

@@ -58,6 +58,9 @@ inline constexpr int kMenuAudioInfo = 33028;
 inline constexpr int kMenuEmail = 33029;
 inline constexpr int kMenuBeam = 33030;
 
+// The screen's window title, by which the home window finds it.
+inline constexpr char16_t kRecordScreenCaption[] = u"Record Screen";
+
 // Messages.
 inline constexpr unsigned kMsgModeChanged = 1029;
 inline constexpr unsigned kMsgBuildKeypad = 1081;

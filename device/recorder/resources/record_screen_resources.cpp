@@ -59,7 +59,7 @@ DialogTemplate RecordScreenDialogTemplate(int screenWidth, int screenHeight) {
   RecordScreenLayout layout = LayoutRecordScreen(screenWidth, screenHeight);
   DialogTemplate t;
   t.id = kDialogId;
-  t.caption = u"Record Screen";
+  t.caption = kRecordScreenCaption;
   t.font = layout.font;
   t.style = kDialogTitleOk;
   for (const ControlText& c : kControls) {

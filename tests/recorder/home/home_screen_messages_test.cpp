@@ -2,6 +2,7 @@
 // alarm set or deleted, the store's change messages, the repaint and the mode query.
 #include "common/alarm_notification.h"
 #include "home_screen_fixture.h"
+#include "recorder/recordscreen/record_screen_ids.h"
 
 namespace plx::hometest {
 namespace {
@@ -89,19 +90,47 @@ TEST_F(HomeMessages, AnAlarmDeletedByAnotherProgramLeavesTheListEntry) {
   EXPECT_EQ(entry->ObjectId(), 0u);
 }
 
+// A window that notes the mode queries and answers it gets.
+struct QueryNoting : Window {
+  using Window::Window;
+  std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+    if (message == home::kMsgModeQuery) answers.push_back(l);
+    return Window::OnMessage(message, w, l);
+  }
+  std::vector<std::intptr_t> answers;
+};
+
 TEST_F(HomeMessages, TheModeQueryIsAnsweredToTheAlarmPlayersWindow) {
-  struct Player : Window {
-    using Window::Window;
-    std::intptr_t OnMessage(unsigned message, std::uintptr_t w, std::intptr_t l) override {
-      if (message == home::kMsgModeQuery) answers.push_back(l);
-      return Window::OnMessage(message, w, l);
-    }
-    std::vector<std::intptr_t> answers;
-  } player(ui());
+  QueryNoting player(ui());
   ASSERT_TRUE(player.Create(u"PlxAlarm", u"PlxAlarm", Rect::At(0, 26, 240, 294), kWindowHidden));
   session_.activeRecording.mode = ScreenMode::Playback;
   Home().Send(home::kMsgModeQuery);
   EXPECT_EQ(player.answers, std::vector<std::intptr_t>{3});
+}
+
+// While the record/playback screen is open the query goes to it, which answers (and says
+// whether the audio circuit is in use); once it has closed the home window answers again.
+TEST_F(HomeMessages, WhileTheRecordScreenIsOpenTheModeQueryGoesToIt) {
+  QueryNoting player(ui());
+  ASSERT_TRUE(player.Create(u"PlxAlarm", u"PlxAlarm", Rect::At(0, 26, 240, 294), kWindowHidden));
+  std::vector<std::intptr_t> toScreen;
+  int opened = 0;
+  Home().hooks.runRecordScreen = [&](HomeScreen& home, const std::u16string&, AlarmRecord*) {
+    ++opened;
+    QueryNoting screen(ui());
+    EXPECT_TRUE(screen.Create(recordscreen::kRecordScreenCaption, u"Dialog",
+                              Rect::At(0, 26, 240, 294), kWindowHidden));
+    home.Send(home::kMsgModeQuery);
+    toScreen = screen.answers;
+    return 0;
+  };
+  Press(kKeyRight);  // the record button: the record/playback screen
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(toScreen, std::vector<std::intptr_t>{0}) << "the query itself";
+  EXPECT_TRUE(player.answers.empty()) << "the home window did not answer as well";
+  Home().Send(home::kMsgModeQuery);
+  EXPECT_EQ(player.answers,
+            std::vector<std::intptr_t>{static_cast<std::intptr_t>(ScreenMode::Home)});
 }
 
 }  // namespace
