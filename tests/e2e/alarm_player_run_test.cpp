@@ -486,5 +486,90 @@ TEST(AlarmPlayerRun, DoneStoresTheAlarmGoneOffAndTheRecordersRowTurnsLightBlue) 
   EXPECT_GT(CountColour(after, passed), 5);
 }
 
+// The whole alarm as a user meets it, on a fresh device whose speaker writes a WAV file:
+// the recorder records a short dictation and sets its alarm through the Alarm Set screen
+// (the proposed time, a minute or more ahead), then stays on its home screen. The clock is
+// moved on to shortly before that time instead of waiting for it. The daemon starts the
+// player, which plays the dictation to the speaker; Done stores the alarm gone off and the
+// recorder's row turns from red to light blue while nobody touches the recorder.
+TEST(AlarmPlayerRun, ADictationsAlarmSetOnTheAlarmSetScreenRingsAndEndsOnDone) {
+  AlarmRunDevice d;
+  {
+    IniFile ini;
+    ini.Load(d.device() + "/device.ini");
+    ini.Set("audio", "backend", "virtual");
+    ini.Set("audio", "input", "tone");
+    ini.Set("audio", "output", "wav");
+    ini.Set("audio", "pace", "realtime");
+    ASSERT_TRUE(ini.Save(d.device() + "/device.ini"));
+  }
+  std::filesystem::create_directories(d.recorder().CardRecordFolder());
+  ASSERT_NO_FATAL_FAILURE(d.Open());
+  ASSERT_NO_FATAL_FAILURE(
+      d.StartDaemonWithPlayerScript("wait 4000\ndump\ntap 176 227\nwait 3000\ndump\nquit\n"));
+  const std::string red = d.recorder().Temp("red.png"), blue = d.recorder().Temp("blue.png");
+  ProgramRun run;
+  std::thread recorder([&] {
+    run = d.recorder().Recorder({
+        "wait 2000",
+        "press Right",  // Record
+        "wait 1500",
+        "press Down",  // Stop
+        "wait 500",
+        "press Down",  // home
+        "wait 1000",
+        "tap 60 81",       // the new recording, the list's first row
+        "press SoftLeft",  // Alarm
+        "wait 500",
+        "dump",
+        "tap 40 271",  // Set Alarm, at the time the screen proposes
+        "wait 1500",
+        "shot " + red,
+        "wait 12000",
+        "shot " + blue,
+        "tap 222 13",
+        "wait 500",
+    });
+  });
+  // Once the alarm is stored, the clock moves on to three seconds before it.
+  // (Its notification is the sign: asking the store before it exists would only say so.)
+  const bool stored =
+      WaitFor([&] { return !d.Notifications().empty(); }, 3000) && d.StoredAlarms().size() == 1;
+  if (stored) {
+    const AlarmRecord alarm = d.StoredAlarms()[0];
+    EXPECT_TRUE(alarm.pending);
+    const FileTime ahead = alarm.alarmTime - d.Now();
+    EXPECT_GE(ahead, 55 * kSecond) << "the proposed time is a minute or more ahead";
+    d.MoveClockOn(static_cast<int>(ahead / kSecond) - 3);
+  }
+  recorder.join();
+  ASSERT_TRUE(stored) << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("window \"Audio Alarm Set\" class Dialog dialog 356"),
+            std::string::npos)
+      << run.output;
+
+  const std::vector<AlarmRecord> alarms = d.StoredAlarms();
+  ASSERT_EQ(alarms.size(), 1u);
+  EXPECT_FALSE(alarms[0].pending) << d.DaemonLog() << d.DaemonErrors();
+  const std::string player = d.DaemonErrors();
+  EXPECT_EQ(Count(player, "1019 button \"Done\""), 1) << player;
+  EXPECT_EQ(Count(player, "\nend\n"), 1) << "the player ended on Done\n" << player;
+
+  const std::string dictation =
+      ReadFile(d.recorder().CardRecordFolder() + "/" + N(alarms[0].fileName));
+  ASSERT_GT(dictation.size(), 44u + 8192u) << "a dictation of more than a moment";
+  EXPECT_NE(d.Speaker().find(Samples(dictation).substr(0, 8192)), std::string::npos)
+      << "the speaker played the dictation";
+
+  const Color pending{255, 0, 0}, passed{99, 186, 255};
+  const Image before = LoadImageFile(red), after = LoadImageFile(blue);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  EXPECT_GT(CountColour(before, pending), 5);
+  EXPECT_EQ(CountColour(after, pending), 0);
+  EXPECT_GT(CountColour(after, passed), 5);
+}
+
 }  // namespace
 }  // namespace plx::e2e
