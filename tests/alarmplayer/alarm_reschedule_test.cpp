@@ -14,6 +14,7 @@
 #include "common/preferences_record.h"
 #include "fake_clock.h"
 #include "forwarding_notifications.h"
+#include "moments.h"
 #include "platform/notify.h"
 #include "platform/store.h"
 #include "recording_message_boxes.h"
@@ -23,19 +24,10 @@
 namespace plx {
 namespace {
 
+using testing::Moment;
+
 constexpr FileTime kSecond = 10'000'000;
 
-SystemTime Moment(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
-  SystemTime t;
-  t.year = static_cast<std::uint16_t>(year);
-  t.month = static_cast<std::uint16_t>(month);
-  t.day = static_cast<std::uint16_t>(day);
-  t.hour = static_cast<std::uint16_t>(hour);
-  t.minute = static_cast<std::uint16_t>(minute);
-  t.second = static_cast<std::uint16_t>(second);
-  t.milliseconds = static_cast<std::uint16_t>(ms);
-  return t;
-}
 FileTime At(int hour, int minute, int second = 0) {
   return SystemTimeToFileTime(Moment(2009, 3, 14, hour, minute, second));
 }

@@ -21,6 +21,7 @@
 #include "common/alarm_notification.h"
 #include "fake_clock.h"
 #include "in_memory_file_system.h"
+#include "moments.h"
 #include "platform/audio_backends.h"
 #include "platform/notify.h"
 #include "platform/shell.h"
@@ -159,14 +160,7 @@ class NotedView : public PlaybackView {
 
 inline SystemTime Time(int hour, int minute, int second, int day = 14, int month = 3,
                        int year = 2009) {
-  SystemTime t;
-  t.year = static_cast<std::uint16_t>(year);
-  t.month = static_cast<std::uint16_t>(month);
-  t.day = static_cast<std::uint16_t>(day);
-  t.hour = static_cast<std::uint16_t>(hour);
-  t.minute = static_cast<std::uint16_t>(minute);
-  t.second = static_cast<std::uint16_t>(second);
-  return FileTimeToSystemTime(SystemTimeToFileTime(t));
+  return FileTimeToSystemTime(SystemTimeToFileTime(Moment(year, month, day, hour, minute, second)));
 }
 
 // A PCM WAV file of data (8000 Hz, 8-bit mono unless told).

@@ -10,21 +10,13 @@
 #include <string>
 
 #include "fake_clock.h"
+#include "moments.h"
 #include "platform/text.h"
 
 namespace plx {
 namespace {
 
-SystemTime Moment(int year, int month, int day, int hour, int minute, int second = 0) {
-  SystemTime t;
-  t.year = static_cast<std::uint16_t>(year);
-  t.month = static_cast<std::uint16_t>(month);
-  t.day = static_cast<std::uint16_t>(day);
-  t.hour = static_cast<std::uint16_t>(hour);
-  t.minute = static_cast<std::uint16_t>(minute);
-  t.second = static_cast<std::uint16_t>(second);
-  return t;
-}
+using testing::Moment;
 
 std::string Text(const SystemTime& t) {
   char text[48];

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "home_screen_fixture.h"
+#include "moments.h"
 #include "platform/notify.h"
 #include "recorder/alarms/alarm_set_logic.h"
 #include "recorder/alarms/alarm_set_screens.h"
@@ -14,6 +15,8 @@
 
 namespace plx::hometest {
 namespace {
+
+using testing::Moment;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -31,17 +34,6 @@ constexpr char kTapTimeOk[] = "tap 47 297\n";
 // Alarm Date.
 constexpr char kTapToday[] = "tap 41 298\n";
 constexpr char kTapDateOk[] = "tap 119 298\n";
-
-SystemTime Moment(int year, int month, int day, int hour, int minute, int second = 0) {
-  return SystemTime{static_cast<std::uint16_t>(year),
-                    static_cast<std::uint16_t>(month),
-                    0,
-                    static_cast<std::uint16_t>(day),
-                    static_cast<std::uint16_t>(hour),
-                    static_cast<std::uint16_t>(minute),
-                    static_cast<std::uint16_t>(second),
-                    0};
-}
 
 // The clock stands at 09:26:53 on 14 March 2009.
 class HomeAlarmSet : public HomeScreenTest {

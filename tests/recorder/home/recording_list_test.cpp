@@ -10,6 +10,7 @@
 #include "common/alarm_database.h"
 #include "fake_clock.h"
 #include "faulty_file_system.h"
+#include "moments.h"
 #include "platform/notify.h"
 #include "platform/store.h"
 #include "storage_test_device.h"
@@ -56,12 +57,7 @@ class ChangedAttributes : public testing::FaultyFileSystem {
 };
 
 SystemTime Date(int year, int month, int day, int hour = 12) {
-  SystemTime t;
-  t.year = static_cast<std::uint16_t>(year);
-  t.month = static_cast<std::uint16_t>(month);
-  t.day = static_cast<std::uint16_t>(day);
-  t.hour = static_cast<std::uint16_t>(hour);
-  return t;
+  return testing::Moment(year, month, day, hour, 0);
 }
 
 class RecordingListTest : public ::testing::Test {

@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_clock.h"
+#include "moments.h"
 #include "platform/text.h"
 
 namespace plx {
 namespace {
 
-SystemTime Time(int year, int month, int day, int hour, int minute, int second) {
-  SystemTime t;
-  t.year = static_cast<std::uint16_t>(year);
-  t.month = static_cast<std::uint16_t>(month);
-  t.day = static_cast<std::uint16_t>(day);
-  t.hour = static_cast<std::uint16_t>(hour);
-  t.minute = static_cast<std::uint16_t>(minute);
-  t.second = static_cast<std::uint16_t>(second);
-  return t;
-}
+using testing::Moment;
 
 TEST(ExpandFilenameTemplate, GivesTheNamesOfTheTable) {
   struct Case {
@@ -25,34 +17,34 @@ TEST(ExpandFilenameTemplate, GivesTheNamesOfTheTable) {
     SystemTime time;
     const char16_t* name;
   } cases[] = {
-      {u"%m%d %H%M %S", Time(2009, 6, 12, 15, 30, 45), u"0612 1530 45.WAV"},
-      {u"%Y-%m-%d", Time(2009, 3, 5, 10, 0, 0), u"2009-03-05.WAV"},
-      {u"%c", Time(2009, 3, 5, 9, 7, 3), u"03052009090703.WAV"},
-      {u"%x_%X", Time(2009, 12, 31, 23, 59, 59), u"12312009_235959.WAV"},
-      {u"%I%p", Time(2009, 3, 5, 0, 15, 0), u"00AM.WAV"},
-      {u"%I%p", Time(2009, 3, 5, 12, 15, 0), u"12PM.WAV"},
-      {u"%I%p", Time(2009, 3, 5, 13, 15, 0), u"01PM.WAV"},
-      {u"%I%p", Time(2009, 3, 5, 11, 59, 0), u"11AM.WAV"},
-      {u"%I%p", Time(2009, 3, 5, 23, 0, 0), u"11PM.WAV"},
-      {u"%a %A %b %B", Time(2009, 5, 6, 8, 0, 0), u"Wed Wednesday May May.WAV"},
-      {u"%a %A %b %B", Time(2009, 9, 12, 8, 0, 0), u"Sat Saturday Sep September.WAV"},
-      {u"%b %B", Time(2009, 1, 1, 8, 0, 0), u"Jan January.WAV"},
-      {u"%b %B", Time(2009, 12, 1, 8, 0, 0), u"Dec December.WAV"},
-      {u"%w", Time(2009, 3, 15, 8, 0, 0), u"00.WAV"},  // a Sunday
-      {u"%w%a", Time(2009, 3, 14, 8, 0, 0), u"06Sat.WAV"},
-      {u"%y", Time(2009, 3, 14, 8, 0, 0), u"09.WAV"},
-      {u"%y", Time(2010, 3, 14, 8, 0, 0), u"10.WAV"},
-      {u"100%%", Time(2009, 3, 14, 8, 0, 0), u"100%.WAV"},
-      {u"100%", Time(2009, 3, 14, 8, 0, 0), u"100.WAV"},
-      {u"%q", Time(2009, 3, 14, 8, 0, 0), u"q.WAV"},
-      {u"%i and % x", Time(2009, 3, 14, 8, 0, 0), u"i and  x.WAV"},
-      {u"memo.wav", Time(2009, 3, 14, 8, 0, 0), u"memo.wav"},
-      {u"memo.WAV", Time(2009, 3, 14, 8, 0, 0), u"memo.WAV"},
-      {u"memo.Wav", Time(2009, 3, 14, 8, 0, 0), u"memo.Wav.WAV"},
-      {u"%M.wav", Time(2009, 3, 14, 8, 7, 0), u"07.wav"},
-      {u"%%.wav", Time(2009, 3, 14, 8, 0, 0), u"%.wav"},
-      {u"", Time(2009, 3, 14, 8, 0, 0), u".WAV"},
-      {u"R\u00e9union %H", Time(2009, 3, 14, 8, 0, 0), u"R\u00e9union 08.WAV"},
+      {u"%m%d %H%M %S", Moment(2009, 6, 12, 15, 30, 45), u"0612 1530 45.WAV"},
+      {u"%Y-%m-%d", Moment(2009, 3, 5, 10, 0, 0), u"2009-03-05.WAV"},
+      {u"%c", Moment(2009, 3, 5, 9, 7, 3), u"03052009090703.WAV"},
+      {u"%x_%X", Moment(2009, 12, 31, 23, 59, 59), u"12312009_235959.WAV"},
+      {u"%I%p", Moment(2009, 3, 5, 0, 15, 0), u"00AM.WAV"},
+      {u"%I%p", Moment(2009, 3, 5, 12, 15, 0), u"12PM.WAV"},
+      {u"%I%p", Moment(2009, 3, 5, 13, 15, 0), u"01PM.WAV"},
+      {u"%I%p", Moment(2009, 3, 5, 11, 59, 0), u"11AM.WAV"},
+      {u"%I%p", Moment(2009, 3, 5, 23, 0, 0), u"11PM.WAV"},
+      {u"%a %A %b %B", Moment(2009, 5, 6, 8, 0, 0), u"Wed Wednesday May May.WAV"},
+      {u"%a %A %b %B", Moment(2009, 9, 12, 8, 0, 0), u"Sat Saturday Sep September.WAV"},
+      {u"%b %B", Moment(2009, 1, 1, 8, 0, 0), u"Jan January.WAV"},
+      {u"%b %B", Moment(2009, 12, 1, 8, 0, 0), u"Dec December.WAV"},
+      {u"%w", Moment(2009, 3, 15, 8, 0, 0), u"00.WAV"},  // a Sunday
+      {u"%w%a", Moment(2009, 3, 14, 8, 0, 0), u"06Sat.WAV"},
+      {u"%y", Moment(2009, 3, 14, 8, 0, 0), u"09.WAV"},
+      {u"%y", Moment(2010, 3, 14, 8, 0, 0), u"10.WAV"},
+      {u"100%%", Moment(2009, 3, 14, 8, 0, 0), u"100%.WAV"},
+      {u"100%", Moment(2009, 3, 14, 8, 0, 0), u"100.WAV"},
+      {u"%q", Moment(2009, 3, 14, 8, 0, 0), u"q.WAV"},
+      {u"%i and % x", Moment(2009, 3, 14, 8, 0, 0), u"i and  x.WAV"},
+      {u"memo.wav", Moment(2009, 3, 14, 8, 0, 0), u"memo.wav"},
+      {u"memo.WAV", Moment(2009, 3, 14, 8, 0, 0), u"memo.WAV"},
+      {u"memo.Wav", Moment(2009, 3, 14, 8, 0, 0), u"memo.Wav.WAV"},
+      {u"%M.wav", Moment(2009, 3, 14, 8, 7, 0), u"07.wav"},
+      {u"%%.wav", Moment(2009, 3, 14, 8, 0, 0), u"%.wav"},
+      {u"", Moment(2009, 3, 14, 8, 0, 0), u".WAV"},
+      {u"R\u00e9union %H", Moment(2009, 3, 14, 8, 0, 0), u"R\u00e9union 08.WAV"},
   };
   for (const auto& c : cases) {
     testing::FakeClock clock(c.time);
@@ -66,7 +58,7 @@ class RunningClock : public Clock {
  public:
   SystemTime LocalTime() const override {
     ++readings;
-    return FileTimeToSystemTime(SystemTimeToFileTime(Time(2009, 12, 31, 23, 59, 59)) +
+    return FileTimeToSystemTime(SystemTimeToFileTime(Moment(2009, 12, 31, 23, 59, 59)) +
                                 (readings - 1) * 10'000'000ULL);
   }
   std::uint32_t TickCount() const override { return 0; }
