@@ -169,14 +169,7 @@ class AlarmRunDevice {
     ASSERT_TRUE(SavePreferences(settingsDb, &settings));
   }
 
-  std::vector<AlarmRecord> StoredAlarms() {
-    AlarmDatabase alarms(platform());
-    std::vector<AlarmRecord> all;
-    RecordList list;
-    if (alarms.Open(false, 0) && alarms.ReadAll(&list))
-      for (DatabaseRecord* entry : list) all.push_back(*AsAlarm(entry));
-    return all;
-  }
+  std::vector<AlarmRecord> StoredAlarms() { return e2e::StoredAlarms(platform()); }
   std::int32_t StoredHandle() {
     PreferencesDatabase db(platform());
     PreferencesRecord settings;

@@ -25,13 +25,9 @@ void ExpectMemoAlarmAtHalfPastTen(const RecorderDevice& device, const ProgramRun
   std::string error;
   std::unique_ptr<Device> open = Device::Open(device.path(), &error);
   ASSERT_TRUE(open) << error;
-  AlarmDatabase alarms(open->platform());
-  ASSERT_TRUE(alarms.Open(false, 0));
-  RecordList stored;
-  ASSERT_TRUE(alarms.ReadAll(&stored));
+  const std::vector<AlarmRecord> stored = StoredAlarms(open->platform());
   ASSERT_EQ(stored.size(), 1u) << run.output;
-  const AlarmRecord* alarm = AsAlarm(stored[0]);
-  ASSERT_NE(alarm, nullptr);
+  const AlarmRecord* alarm = &stored[0];
   EXPECT_EQ(alarm->fileName, u"memo.wav");
   EXPECT_EQ(alarm->folderPath, u"\\SD Card\\Parlivox Pers\\Record\\");
   const SystemTime at = FileTimeToSystemTime(alarm->alarmTime);

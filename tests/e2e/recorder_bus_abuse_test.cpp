@@ -180,18 +180,12 @@ TEST(RecorderBusAbuse, TenThousandForgedFramesChangeNothingAndTheRecorderGoesOn)
       Shell("sox -n -r 8000 -b 16 -c 1 " + Quoted(folder + "/memo.wav") + " synth 2 sine 440");
   ASSERT_EQ(made.status, 0) << made.output;
   {
-    std::string error;
-    std::unique_ptr<Device> open = Device::Open(device.path(), &error);
-    ASSERT_TRUE(open) << error;
-    AlarmDatabase alarms(open->platform());
-    ASSERT_TRUE(alarms.Open(true, 0));
     AlarmRecord record;
     record.fileName = u"memo.wav";
     record.folderPath = u"\\SD Card\\Parlivox Pers\\Record\\";
     record.alarmTime = SystemTimeToFileTime(SystemTime{2026, 3, 0, 15, 8, 0, 0, 0});
     record.pending = true;
-    ASSERT_TRUE(alarms.Write(&record));
-    alarms.Close();
+    ASSERT_NO_FATAL_FAILURE(WriteAlarm(device.path(), record));
   }
   // The record screen open on the recording above the home screen: both take messages.
   RunningRecorder recorder(

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/alarm_database.h"
+#include "common/alarm_record.h"
 #include "common/preferences_record.h"
 #include "platform/device.h"
 #include "platform/ini_file.h"
@@ -39,6 +41,34 @@ inline ProgramRun Shell(const std::string& command) {
 }
 
 inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The alarms stored in "AudioAlarms", in store order; none when it cannot be opened.
+inline std::vector<AlarmRecord> StoredAlarms(Platform& platform) {
+  std::vector<AlarmRecord> all;
+  AlarmDatabase alarms(platform);
+  RecordList list;
+  if (alarms.Open(false, 0) && alarms.ReadAll(&list))
+    for (DatabaseRecord* entry : list) all.push_back(*AsAlarm(entry));
+  return all;
+}
+inline std::vector<AlarmRecord> StoredAlarms(const std::string& devicePath) {
+  std::string error;
+  std::unique_ptr<Device> open = Device::Open(devicePath, &error);
+  EXPECT_TRUE(open) << error;
+  return open ? StoredAlarms(open->platform()) : std::vector<AlarmRecord>{};
+}
+
+// Stores record in the device's "AudioAlarms" (created when missing), as the recorder
+// would before the program runs.
+inline void WriteAlarm(const std::string& devicePath, AlarmRecord record) {
+  std::string error;
+  std::unique_ptr<Device> open = Device::Open(devicePath, &error);
+  ASSERT_TRUE(open) << error;
+  AlarmDatabase alarms(open->platform());
+  ASSERT_TRUE(alarms.Open(true, 0));
+  ASSERT_TRUE(alarms.Write(&record));
+  alarms.Close();
+}
 
 class RecorderDevice {
  public:

@@ -95,18 +95,12 @@ TEST(RecorderSession, ARecordingRenamedOnTheRecordScreenKeepsItsAlarm) {
   ASSERT_EQ(made.status, 0) << made.output;
   const std::string bytes = Slurp(folder + "/memo.wav");
   {
-    std::string error;
-    std::unique_ptr<Device> open = Device::Open(device.path(), &error);
-    ASSERT_TRUE(open) << error;
-    AlarmDatabase alarms(open->platform());
-    ASSERT_TRUE(alarms.Open(true, 0));
     AlarmRecord record;
     record.fileName = u"memo.wav";
     record.folderPath = u"\\SD Card\\Parlivox Pers\\Record\\";
     record.alarmTime = SystemTimeToFileTime(SystemTime{2026, 3, 0, 15, 8, 0, 0, 0});
     record.pending = true;
-    ASSERT_TRUE(alarms.Write(&record));
-    alarms.Close();
+    ASSERT_NO_FATAL_FAILURE(WriteAlarm(device.path(), record));
   }
   const ProgramRun run = device.Recorder({
       "wait 2000",
@@ -134,18 +128,10 @@ TEST(RecorderSession, ARecordingRenamedOnTheRecordScreenKeepsItsAlarm) {
   ASSERT_NE(home, std::string::npos) << run.output;
   EXPECT_NE(run.output.find("row 0 \"dictation.WAV\"", home), std::string::npos) << run.output;
 
-  std::string error;
-  std::unique_ptr<Device> open = Device::Open(device.path(), &error);
-  ASSERT_TRUE(open) << error;
-  AlarmDatabase alarms(open->platform());
-  ASSERT_TRUE(alarms.Open(false, 0));
-  RecordList stored;
-  ASSERT_TRUE(alarms.ReadAll(&stored));
+  const std::vector<AlarmRecord> stored = StoredAlarms(device.path());
   ASSERT_EQ(stored.size(), 1u) << run.output;
-  const AlarmRecord* alarm = AsAlarm(stored[0]);
-  ASSERT_NE(alarm, nullptr);
-  EXPECT_EQ(alarm->fileName, u"dictation.WAV");
-  EXPECT_TRUE(alarm->pending);
+  EXPECT_EQ(stored[0].fileName, u"dictation.WAV");
+  EXPECT_TRUE(stored[0].pending);
 }
 
 TEST(RecorderSession, RemovingTheCardWhileTheRecorderRunsMovesItToInternalMemory) {
